@@ -1,0 +1,87 @@
+#pragma once
+
+// The window tree's own records. Used by the files of the window manager only;
+// the system's code goes through platform/Window.h and CWnd.
+
+#include "platform/window/Window.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+class CWnd;
+
+namespace platform {
+
+struct WindowRecord {
+    HWND handle = nullptr;
+    CWnd* wnd = nullptr;     // the attached CWnd, if any
+    CWnd* wrapper = nullptr; // a CWnd made by CWnd::FromHandle, owned here
+    WNDPROC classProc = nullptr;
+    UINT classStyle = 0;
+    HCURSOR classCursor = nullptr;
+    std::string className;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    RECT rect{}; // parent client coordinates; screen for top-level windows
+    WindowRecord* parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<WindowRecord*> children; // front first
+    HRGN region = nullptr;
+    COLORREF layeredKey = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;
+    std::vector<RECT> invalid; // client coordinates
+    bool eraseBackground = false;
+    bool destroying = false;
+    std::thread::id thread;
+
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+};
+
+// Null for a handle that is not (or no longer) a window. User-interface thread.
+WindowRecord* FindWindowRecord(HWND hwnd);
+// The top-level windows, front first.
+const std::vector<WindowRecord*>& TopLevelWindows();
+// The z-ordered siblings list the record lives in (its parent's children or the
+// top-level list).
+std::vector<WindowRecord*>& SiblingsOf(WindowRecord* record);
+// The thread that created the window; false when there is no such window. Any thread.
+bool WindowThread(HWND hwnd, std::thread::id* thread);
+
+// Delivers a message to the window's CWnd or class procedure, in this thread.
+LRESULT DeliverMessage(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The window's origin in screen coordinates.
+POINT ScreenOrigin(const WindowRecord* record);
+
+// Invalid-area bookkeeping shared by the tree and the painter.
+void InvalidateWhole(WindowRecord* record, bool erase);
+void ForgetInvalid(WindowRecord* record);
+// A visible window with an invalid area (of hwnd when given), or null.
+HWND NextWindowToPaint(HWND filter);
+
+// DefWindowProc's handling of WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
+LRESULT DefaultTextMessage(WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Hooks from the tree into CWnd (Wnd.cpp).
+LRESULT CallWndObject(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+void AttachWndObject(CWnd* wnd, HWND hwnd);
+void DetachWndObject(CWnd* wnd, bool callPostNcDestroy);
+
+// Creates a window with its CWnd attached before the first message (WM_CREATE).
+HWND CreateWindowWithObject(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
+                            HINSTANCE instance, LPVOID param, CWnd* wnd);
+
+// The message queue's and the input state's share of destroying a window.
+void ForgetWindowMessages(HWND hwnd);
+void KillAllTimers(HWND hwnd);
+void ForgetFocus();
+
+} // namespace platform
