@@ -11,5 +11,24 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes a temporary file beside the target and renames it over the target,
 // so a reader sees the old or the new file, never a half-written one. The
 // target's permissions are kept. False (errno set) on failure; the target is
-// then unchanged.
+// then unchanged. Temporaries of the target left by processes that died
+// mid-write are removed first; call it under SettingsLock.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Removes "<path>.tmp.<pid>.<n>" files whose process no longer runs.
+void RemoveStaleTemporaries(const std::string& path);
+
+// The lock every process of the user takes around a settings store's
+// read-modify-write (the registry and every ini file), so that two programs
+// never lose each other's changes: exclusive to change, shared to read.
+// Without a settings folder to hold it, the caller goes on unlocked.
+class SettingsLock {
+public:
+    explicit SettingsLock(bool exclusive);
+    ~SettingsLock();
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
