@@ -44,14 +44,20 @@ void CGameApp::SaveSettings() {
     m_settings.SaveSettings(GetSettingsFile());
 }
 
-BOOL CGameApp::FailStart(LPCSTR text) {
+BOOL CGameApp::FailStart(LPCSTR text, LPCSTR reason) {
     if (m_pLoading != nullptr) {
         m_pLoading->DestroyWindow();
         delete m_pLoading;
         m_pLoading = nullptr;
     }
+    if (theClient.GetShell() == &m_startupShell)
+        theClient.SetShell(nullptr);
     m_strStartFailure = text;
-    WriteLog("%s", text);
+    m_strStartReason = reason != nullptr ? reason : "";
+    if (m_strStartReason.IsEmpty())
+        WriteLog("%s", text);
+    else
+        WriteLog("%s (%s)", text, reason);
     return FALSE;
 }
 
@@ -73,6 +79,7 @@ BOOL CGameApp::LoadResourceLibrary() {
 
 BOOL CGameApp::InitInstance() {
     m_strStartFailure.Empty();
+    m_strStartReason.Empty();
     RegisterProgramVersion();
     LoadSettings();
     m_strThemeFileBmp = m_layout.GetThemeFile(0);
@@ -98,10 +105,13 @@ BOOL CGameApp::InitInstance() {
         return FailStart("kn::theTheme初始化失败!");
     if (!m_layout.Load())
         return FailStart("载入资源失败!");
+    // Until the main frame exists the client's notices and the login's
+    // questions are shown by the start-up's side of the shell.
+    theClient.SetShell(&m_startupShell);
     if (!theClient.Init(0))
         return FailStart("初始化网络模块失败!");
     if (!theClient.EnterGame()) {
-        FailStart("进入游戏通道失败!");
+        FailStart("进入游戏通道失败!", theClient.GetEnterFault());
         ShowMessageBox("进入游戏通道失败!");
         return FALSE;
     }

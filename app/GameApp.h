@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/GameSettings.h"
+#include "app/StartupShell.h"
 #include "platform/CString.h"
 #include "platform/system/Module.h"
 #include "platform/window/Wnd.h"
@@ -59,18 +60,21 @@ public:
     BOOL m_bUnattended = FALSE;
     // How questions are answered then (null: OK, printed and logged).
     MessageBoxPresenter m_pfnUnattendedAnswer = nullptr;
-    // The text of the failure that ended start-up (empty after a good start).
+    // The text of the failure that ended start-up (empty after a good start),
+    // and why it came, when that is known.
     CString m_strStartFailure;
+    CString m_strStartReason;
 
 private:
-    // Logs the failure, takes the splash down and gives FALSE.
-    BOOL FailStart(LPCSTR text);
+    // Logs the failure with its reason, takes the splash down and gives FALSE.
+    BOOL FailStart(LPCSTR text, LPCSTR reason = nullptr);
     BOOL LoadResourceLibrary();
     void PlaceMainWindow();
 
     void ReleaseInstanceMapping();
 
     CLoadingWnd* m_pLoading;
+    CStartupShell m_startupShell{m_pLoading};
     HANDLE m_hInstanceMapping = nullptr;
 };
 

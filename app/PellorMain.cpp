@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     const bool unattended = display != platform::DisplayKind::Sdl;
     theApp.m_bUnattended = unattended;
     if (!theApp.InitInstance()) {
-        Tell(theApp.m_strStartFailure);
+        Tell(theApp.m_strStartReason.IsEmpty()
+                 ? theApp.m_strStartFailure
+                 : theApp.m_strStartFailure + " (" + theApp.m_strStartReason + ")");
         if (!launchRecordShape)
             fputs(kUsage, stderr);
         theApp.ExitInstance();

@@ -1,7 +1,5 @@
 #include "knclientbase05/LaunchInfo.h"
 
-#include <climits>
-
 #include "knclientbase05/KNpubSystem.h"
 #include "outside/CrtArguments.h"
 #include "platform/system/KernelObject.h"
@@ -90,13 +88,15 @@ void TerminateTexts(tagLAUNCHINFO& record) {
     record.szShortText[sizeof record.szShortText - 1] = '\0';
 }
 
-// Seats count from 1 as delivered; a seat below that would index the
-// table's seat arrays with a negative number.
-bool SeatUsable(const tagLAUNCHINFO& record) {
-    if (record.nSeatIndex >= 0)
+// Seats are delivered 1-based and kept 0-based. A delivered seat below 1
+// would index the table's seat arrays with a negative number, and the lowest
+// word would wrap round to the highest seat on the way: both are refused.
+bool TakeSeat(int delivered, tagLAUNCHINFO& record) {
+    if (delivered >= 1) {
+        record.nSeatIndex = delivered - 1;
         return true;
-    DebugTrace("launch record refused: seat %d is not a seat (seats count from 1)",
-               record.nSeatIndex + 1);
+    }
+    DebugTrace("launch record refused: seat %d is not a seat (seats count from 1)", delivered);
     return false;
 }
 
@@ -114,10 +114,7 @@ int ParseLaunchArguments(int argc, const char* const* argv, tagLAUNCHINFO* recor
         }
     }
     tagLAUNCHINFO filled = *record;
-    // Seats count from 1; a number that reads as negative is no seat (and the
-    // lowest one must not overflow on the way).
     const int seat = static_cast<int>(NumberArgument(argv, kSeat, "seat"));
-    filled.nSeatIndex = seat > INT_MIN ? seat - 1 : -1;
     CopyText(filled.szUserName, sizeof filled.szUserName, argv[kUserName], "user name");
     CopyText(filled.szNickName, sizeof filled.szNickName, argv[kNickName], "nickname");
     CopyText(filled.szLoginInfo, sizeof filled.szLoginInfo, argv[kLoginInfo], "login text");
@@ -131,7 +128,7 @@ int ParseLaunchArguments(int argc, const char* const* argv, tagLAUNCHINFO* recor
     CopyText(filled.szShortText, sizeof filled.szShortText, argv[kShortText], "short text");
     filled.dwNumberValue = NumberArgument(argv, kNumberValue, "number value");
     filled.dwOption = argc == 15 ? NumberArgument(argv, kOption, "option flag") : 0;
-    if (!SeatUsable(filled))
+    if (!TakeSeat(seat, filled))
         return 0;
     *record = filled;
     return 1;
@@ -154,9 +151,8 @@ int ReadLaunchBlock(const char* blockName, tagLAUNCHINFO* record) {
     memcpy(&filled, view, sizeof filled);
     UnmapViewOfFile(view);
     CloseHandle(mapping);
-    --filled.nSeatIndex;
     TerminateTexts(filled);
-    if (!SeatUsable(filled))
+    if (!TakeSeat(filled.nSeatIndex, filled))
         return 0;
     *record = filled;
     return 1;

@@ -177,6 +177,11 @@ public:
         return true;
     }
     bool Pump() override {
+        // A loop that only peeks (a blocking wait that pumps its messages)
+        // never waits here: what was drawn meanwhile is shown once a display
+        // refresh has passed, as a desktop shows drawing at once.
+        if (!m_toPresent.empty() && SDL_GetTicks64() - m_lastPresentMs >= kRefreshMs)
+            PresentAll();
         SDL_Event event;
         if (!SDL_PollEvent(&event))
             return false;
@@ -437,6 +442,7 @@ private:
     }
 
     void PresentAll() {
+        m_lastPresentMs = SDL_GetTicks64();
         FollowCapture();
         std::set<HWND> toPresent = std::move(m_toPresent);
         m_toPresent.clear();
@@ -604,6 +610,9 @@ private:
     std::map<HWND, Native> m_natives;
     std::map<Uint32, HWND> m_byId;
     std::set<HWND> m_toPresent;
+    // One display refresh, and when the last presentation was.
+    static constexpr Uint64 kRefreshMs = 16;
+    Uint64 m_lastPresentMs = 0;
     std::map<HCURSOR, SDL_Cursor*> m_cursors;
     std::map<HWND, HICON> m_icons; // WM_SETICON of top-level windows
     bool m_movingByUser = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ struct Settings {
                                  kTraceOff,   kTraceOff, kTraceError};
     bool assertsLive = false;
     TraceListener listener = nullptr;
+    std::vector<TraceCapture*> captures;
 };
 
 std::mutex& Lock() {
@@ -45,8 +47,10 @@ void ApplyEntry(Settings& settings, const std::string& entry) {
 
 void Read(Settings& settings) {
     const TraceListener listener = settings.listener;
+    std::vector<TraceCapture*> captures = std::move(settings.captures);
     settings = Settings{};
     settings.listener = listener;
+    settings.captures = std::move(captures);
     settings.read = true;
     if (const char* text = std::getenv("PELLOR_TRACE")) {
         std::string list = text;
@@ -77,6 +81,15 @@ int Index(TraceChannel channel) {
     return int(channel);
 }
 
+bool Captured(const Settings& settings, TraceChannel channel, int level) {
+    if (level != kTraceError)
+        return false;
+    for (const TraceCapture* capture : settings.captures)
+        if (capture->Channel() == channel)
+            return true;
+    return false;
+}
+
 void Emit(TraceChannel channel, int level, const char* text) {
     TraceListener listener = nullptr;
     bool traced = false;
@@ -85,6 +98,9 @@ void Emit(TraceChannel channel, int level, const char* text) {
         Settings& settings = Current();
         listener = settings.listener;
         traced = level <= settings.levels[Index(channel)];
+        for (TraceCapture* capture : settings.captures)
+            if (level == kTraceError && capture->Channel() == channel)
+                KeepTraceLine(*capture, text);
     }
     if (listener != nullptr)
         listener(channel, level, text);
@@ -101,7 +117,8 @@ void Emit(TraceChannel channel, int level, const char* text) {
 bool IsTraced(TraceChannel channel, int level) {
     std::lock_guard<std::mutex> guard(Lock());
     const Settings& settings = Current();
-    return settings.listener != nullptr || level <= settings.levels[Index(channel)];
+    return settings.listener != nullptr || level <= settings.levels[Index(channel)] ||
+           Captured(settings, channel, level);
 }
 
 void TraceV(TraceChannel channel, int level, LPCSTR format, va_list args) {
@@ -125,6 +142,28 @@ TraceListener SetTraceListener(TraceListener listener) {
     TraceListener previous = settings.listener;
     settings.listener = listener;
     return previous;
+}
+
+void KeepTraceLine(TraceCapture& capture, LPCSTR text) {
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    capture.m_lines.push_back(std::move(line));
+}
+
+TraceCapture::TraceCapture(TraceChannel channel) : m_channel(channel) {
+    std::lock_guard<std::mutex> guard(Lock());
+    Current().captures.push_back(this);
+}
+
+TraceCapture::~TraceCapture() {
+    std::lock_guard<std::mutex> guard(Lock());
+    std::erase(Current().captures, this);
+}
+
+std::vector<std::string> TraceCapture::Lines() const {
+    std::lock_guard<std::mutex> guard(Lock());
+    return m_lines;
 }
 
 void ReadTraceSettings() {

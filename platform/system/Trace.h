@@ -17,6 +17,8 @@
 #include "platform/Types.h"
 
 #include <cstdarg>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +34,26 @@ void TraceV(TraceChannel channel, int level, LPCSTR format, va_list args);
 // Tests watch every line that goes out (null: none); gives the one replaced.
 using TraceListener = void (*)(TraceChannel channel, int level, LPCSTR line);
 TraceListener SetTraceListener(TraceListener listener);
+// Keeps the error lines of a channel while it lives, whatever the channel's
+// level: the start-up tells the log why the game could not be entered from
+// what the network layer reported. Captures may nest; each keeps its own.
+class TraceCapture {
+public:
+    explicit TraceCapture(TraceChannel channel);
+    ~TraceCapture();
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    // The lines kept so far, oldest first, without their line ends.
+    std::vector<std::string> Lines() const;
+    TraceChannel Channel() const { return m_channel; }
+
+private:
+    friend void KeepTraceLine(TraceCapture& capture, LPCSTR text);
+    TraceChannel m_channel;
+    std::vector<std::string> m_lines;
+};
+
 // Reads PELLOR_TRACE and PELLOR_ASSERTS again (they are read once, at first use).
 void ReadTraceSettings();
 

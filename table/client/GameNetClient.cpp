@@ -4,6 +4,7 @@
 #include "table/client/GameNetClient.h"
 
 #include "game/GameLogic.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/resources/Resource.h"
 #include "platform/resources/ResourceStyles.h"
 #include "platform/system/Trace.h"
@@ -25,6 +26,12 @@ constexpr UINT kReconnectTimer = 4000;
 constexpr UINT kReconnectDelayMs = 3000;
 constexpr UINT kStringPlayerDropped = 68;
 constexpr UINT kStringPlayerBack = 69;
+// The library's question when a server keeps it waiting.
+constexpr UINT kStringKeepWaiting = 29910;
+
+bool IsKeepWaitingQuestion(UINT id, UINT style) {
+    return id == kStringKeepWaiting && (style & MB_TYPEMASK) == MB_YESNO;
+}
 
 } // namespace
 
@@ -58,9 +65,10 @@ HWND CGameNetClient::LiveMainWnd() const {
 }
 
 int CGameNetClient::ShowBox(LPCSTR text) {
+    // Nobody to tell: the text is only logged, and no question is agreed to.
     if (m_pShell == nullptr) {
         WriteLog("%s", text);
-        return IDOK;
+        return IDCANCEL;
     }
     ++m_nOpenBoxes;
     const int result = m_pShell->ShowMessageBox(text);
@@ -141,7 +149,29 @@ void CGameNetClient::OnReConnet(char* name) {
     wnd->ShowNotice(text);
 }
 
-int CGameNetClient::OnTipMessage(UINT, UINT, UINT) {
+int CGameNetClient::EnterGame() {
+    m_enterFault.Begin();
+    const platform::TraceCapture libraryReports(platform::TraceChannel::kNetwork);
+    const int entered = CTablehub::EnterGame();
+    m_enterFault.End(entered, libraryReports.Lines());
+    return entered;
+}
+
+int CGameNetClient::AskToKeepWaiting(UINT id) {
+    char text[512];
+    if (AfxLoadString(id, text, sizeof text) == 0)
+        snprintf(text, sizeof text, "服务器长时间没有响应，是否继续等待?");
+    if (ShowBox(text) == IDOK)
+        return IDYES;
+    m_enterFault.Heard("the game server did not answer within the wait, and the player stopped "
+                       "waiting");
+    return IDNO;
+}
+
+int CGameNetClient::OnTipMessage(UINT id, UINT style, UINT) {
+    // A wait's question is asked and answered; it ends no game.
+    if (IsKeepWaitingQuestion(id, style))
+        return AskToKeepWaiting(id);
     // The game is over for good: the flag stays set until the table is left.
     m_bTipShown = 1;
     HideStartControls();
@@ -162,6 +192,7 @@ int CGameNetClient::OnTipMessage(LPCSTR text, UINT, UINT) {
         return 1;
     m_bTipShown = 1;
     HideStartControls();
+    m_enterFault.Heard(CString("the player was told: ") + (text != nullptr ? text : ""));
     ShowBox(text != nullptr ? text : "");
     m_bTipShown = 0;
     if (m_bClosed && !m_bLeaving)
@@ -205,6 +236,7 @@ void CGameNetClient::OnLeaveGame(WORD seatWord) {
 }
 
 void CGameNetClient::OnLeaveGame(char*) {
+    m_enterFault.Heard("the server dissolved the table");
     // A table that closes after the game-end notice closes for a seat in
     // trusteeship at game over, not because its players left: say so.
     ShowBox(m_bGameEnded ? "有人托管游戏，游戏结束！" : "玩家都已退出，此桌解散!");
@@ -225,21 +257,25 @@ void CGameNetClient::LeaveAfterConnectionLost() {
 
 void CGameNetClient::OnEscapeGame(char* text) {
     WriteLog("Left the table: %s", text != nullptr ? text : "");
+    m_enterFault.Heard("the server ended the connection (escaped)");
     LeaveAfterConnectionLost();
 }
 
 void CGameNetClient::OnRoomBreak(char* text) {
     WriteLog("The room closed: %s", text != nullptr ? text : "");
+    m_enterFault.Heard("the server closed the room");
     LeaveAfterConnectionLost();
 }
 
 void CGameNetClient::OnKickOut() {
+    m_enterFault.Heard("the server said another login took this user name");
     m_bTipShown = 1;
     ShowBox("发现另一位用户以您的用户名和口令进入了游戏室，您与服务器的连接已经断开!");
     PostLeave();
 }
 
 void CGameNetClient::OnNetTimeOut(char* text) {
+    m_enterFault.Heard("the server reported a time-out");
     if (m_bWatcher) {
         ShowBox("您所旁观的玩家超时！");
         PostLeave();
@@ -252,6 +288,7 @@ void CGameNetClient::OnNetTimeOut(char* text) {
 
 void CGameNetClient::OnError() {
     WriteLog("The game connection reported an error");
+    m_enterFault.Heard("the server reported an error on the connection");
     LeaveAfterConnectionLost();
 }
 
@@ -259,6 +296,7 @@ void CGameNetClient::OnMastGameOver() {}
 
 void CGameNetClient::OnClose(int error) {
     WriteLog("The game connection closed (%d)", error);
+    m_enterFault.HeardClose(error);
     LeaveAfterConnectionLost();
 }
 

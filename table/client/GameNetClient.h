@@ -9,6 +9,7 @@
 #include "Tablehub/Tablehub.h"
 #include "game/Cards.h"
 #include "table/client/ClientShell.h"
+#include "table/client/EnterFault.h"
 #include "table/client/GameWndLink.h"
 #include "table/client/ReceiveGate.h"
 
@@ -36,6 +37,11 @@ public:
     ~CGameNetClient() override;
     CGameNetClient(const CGameNetClient&) = delete;
     CGameNetClient& operator=(const CGameNetClient&) = delete;
+
+    // Enters the table as the library does, and keeps why it failed.
+    int EnterGame();
+    // Why the last EnterGame failed, in words for the log; empty after success.
+    const CString& GetEnterFault() const { return m_enterFault.Reason(); }
 
     int OnGameMsg(int length, void* record) override;
     void OnBreak(char* name) override;
@@ -113,6 +119,9 @@ private:
     CGameWndLink* LiveGameWnd() const;
     HWND LiveMainWnd() const;
     int ShowBox(LPCSTR text);
+    // The wait for the server asks whether to wait on: the program's box,
+    // whose OK is yes.
+    int AskToKeepWaiting(UINT id);
     void PostLeave();
     // The connection is gone: the user is told and the table left, once.
     void LeaveAfterConnectionLost();
@@ -143,6 +152,7 @@ private:
     // The referee's game-end notice came: the table closes after it.
     BOOL m_bGameEnded;
     CReceiveGate m_gate;
+    CEnterFault m_enterFault;
 };
 
 extern CGameNetClient theClient;

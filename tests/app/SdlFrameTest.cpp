@@ -1,9 +1,12 @@
-// The skinned frame on a real X display through the SDL driver (an X server
-// of the test's own; skipped without Xvfb): the X screen shows the caption and its
-// buttons as the frame painted them, and a drag of the caption moves the
-// window there.
+// The skinned frame and the loading splash on a real X display through the
+// SDL driver (an X server of the test's own; skipped without Xvfb): the X
+// screen shows the caption and its buttons as the frame painted them, a drag
+// of the caption moves the window there, and the splash's marker runs on the
+// screen while the program is held in a wait that only peeks at its messages.
 
+#include "app/LoadingWnd.h"
 #include "app/SkinWindow.h"
+#include "tests/app/AppFixture.h"
 #include "tests/app/SkinFixture.h"
 
 #include "platform/display/Display.h"
@@ -12,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <set>
+#include <thread>
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include "tests/support/SdlScreen.h"
@@ -146,6 +152,48 @@ TEST_F(SdlFrameTest, AMaximisedFrameShowsAtTheScreensTopLeft) {
     SavePngFile(OutputPath("sdl_frame_maximised.png"), ScreenPart(x, 0, 0, 640, 120));
     XCloseDisplay(x);
     wnd.DestroyWindow();
+}
+
+// The login's wait pumps with PeekMessage and sleeps a millisecond between
+// looks; it never waits in the display. What the splash draws meanwhile
+// must still reach the screen: the marker's row, read from the X screen by
+// a thread of its own, changes as the marker runs.
+TEST_F(SdlFrameTest, TheSplashsMarkerRunsOnTheScreenWhileAWaitOnlyPeeks) {
+    ResourceLibrary resources;
+    CLoadingWnd splash;
+    ASSERT_TRUE(splash.Create());
+    RECT place{};
+    splash.GetWindowRect(&place);
+    const int row = place.top + CLoadingWnd::kMarkY + 1;
+    const int width = place.right - place.left;
+
+    std::atomic<bool> waiting{true};
+    std::set<std::vector<uint32_t>> rowsSeen;
+    std::thread watcher([&] {
+        Display* x = XOpenDisplay(nullptr);
+        if (x == nullptr)
+            return;
+        while (waiting) {
+            const PixelImage strip = ScreenPart(x, place.left, row, width, 1);
+            rowsSeen.insert(strip.pixels);
+            usleep(50 * 1000);
+        }
+        XCloseDisplay(x);
+    });
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        MSG msg;
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        else
+            Sleep(1);
+    }
+    waiting = false;
+    watcher.join();
+    // The marker sweeps the track in two seconds: a second and a half of
+    // the wait shows it at many places, not at the one it was first drawn.
+    EXPECT_GE(rowsSeen.size(), 5u);
+    splash.DestroyWindow();
 }
 
 } // namespace

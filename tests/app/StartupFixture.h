@@ -87,8 +87,10 @@ protected:
         SetLogFileOverride(nullptr);
     }
 
-    void StartHost() {
+    // The host answers each login after loginDelayMs (a slow server).
+    void StartHost(UINT loginDelayMs = 0) {
         CTableHost::Options options;
+        options.loginDelayMs = loginDelayMs;
         options.table.humanSeats = 1;
         options.table.rulesText = tools_test::PlainRules();
         options.table.seed = 11;

@@ -21,9 +21,9 @@
 #include "platform/window/NonClient.h"
 #include "platform/window/SystemMetrics.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/GameWndIds.h"
 #include "table/panes/TableInfo.h"
+#include "table/window/GameWnd.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -487,23 +487,6 @@ TEST_F(StartupTest, AThemeThatCannotOpenEndsTheStart) {
     EXPECT_TRUE(Logged("kn::theTheme初始化失败!"));
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_TRUE(boxes().empty()) << "only the failed entry is shown to the user";
-}
-
-TEST_F(StartupTest, NoServerEndsTheStartWithTheEntryNotice) {
-    Launch("1", 1); // nothing listens on port 1
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_TRUE(Logged("进入游戏通道失败!"));
-    ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0], "进入游戏通道失败!");
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-}
-
-TEST_F(StartupTest, ABadLaunchRecordIsRefused) {
-    StartHost();
-    Launch("0"); // seats count from 1: 0 is no seat
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_TRUE(Logged("进入游戏通道失败!"));
-    EXPECT_EQ(host->FindClient("alice"), -1);
 }
 
 } // namespace

@@ -500,7 +500,225 @@ Conversation Maker::Make(uint32_t seed) {
     return conversation;
 }
 
+// The texts the program shows (UTF-8, as its unattended run prints them).
+const char kKeepWaiting[] = "服务器长时间没有响应，是否继续等待?";
+const char kIllegalName[] = "发现非法用户名企图登录！";
+const char kNotNow[] = "现在无法进入游戏通道，请过一会儿再试试";
+const char kEntryFailed[] = "进入游戏通道失败!";
+
+// The login's answers, from a random stream of their own: the body of a seed
+// does not change with them.
+class LoginMaker {
+public:
+    LoginMaker(uint32_t seed, const GenuineTable& table)
+        : m_Random(seed * 2654435761u + 0x9E37u), m_Table(table) {}
+
+    LoginPlan Make(LoginPhase phase);
+
+private:
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
+    // The reply a real host gives: six seats of bots.
+    static std::vector<BYTE> TablePayload() {
+        std::vector<PlayerRecord> players;
+        for (int seat = 0; seat < kSeatCount; ++seat)
+            players.push_back(PlayerRecord{"bot" + std::to_string(seat)});
+        return BuildLoginReply(1, players);
+    }
+    static std::vector<uint8_t> Accepted() {
+        const std::vector<BYTE> reply = TablePayload();
+        return EncodeHostFrame(kFrameLoginReply, reply.data(), reply.size(), kLoginAccepted);
+    }
+    void Refuse(LoginPlan& plan);
+    void Lie(LoginPlan& plan);
+    void FramesFirst(LoginPlan& plan);
+
+    std::mt19937 m_Random;
+    const GenuineTable& m_Table;
+};
+
+void LoginMaker::Refuse(LoginPlan& plan) {
+    // Only the low byte counts: 1 accepts, 4 names an illegal user, any
+    // other refuses for now.
+    static const DWORD kResults[] = {4, 0x104, 0x80000004, 0, 2, 3, 0xFF, 0x202, 0xFFFFFF00};
+    const DWORD result = kResults[Pick(0, int(std::size(kResults)) - 1)];
+    plan.reply = EncodeHostFrame(kFrameLoginReply, nullptr, 0, result);
+    const char* reason = (result & 0xFF) == kLoginIllegalName ? kIllegalName : kNotNow;
+    plan.told = {reason, kEntryFailed};
+    plan.reason = std::string("the player was told: ") + reason;
+    char line[64];
+    snprintf(line, sizeof line, "refused with %#x", unsigned(result));
+    plan.outline = line;
+}
+
+void LoginMaker::Lie(LoginPlan& plan) {
+    std::vector<BYTE> payload = TablePayload();
+    const size_t firstLengthAt = 4 + size_t(kSeatCount) * size_t(kPlayerRecordSize);
+    switch (Pick(0, 4)) {
+    case 0: // more players than it holds
+        PutHalf(payload, 0, uint16_t(Pick(kSeatCount + 1, 0xFFFF)));
+        plan.outline = "a reply that counts more players than it holds";
+        break;
+    case 1: // a first block longer than what follows
+        PutWord(payload, firstLengthAt, DWORD(Pick(1, INT_MAX)));
+        plan.outline = "a reply whose first block runs past its end";
+        break;
+    case 2: // a second value cut short
+        payload.resize(payload.size() + size_t(Pick(1, 3)), 0x5A);
+        plan.outline = "a reply whose second value is cut short";
+        break;
+    case 3: // not even the counts
+        payload.resize(size_t(Pick(0, 3)));
+        plan.outline = "a reply without its counts";
+        break;
+    default: { // more than any frame: the stream cannot be read on
+        plan.reply = EncodeHostFrame(kFrameLoginReply, nullptr, 0, kLoginAccepted);
+        const DWORD length = DWORD(Pick(int(kMaxFrameSize), INT_MAX));
+        memcpy(&plan.reply[4], &length, 4);
+        plan.told = {kEntryFailed};
+        plan.reason = "larger than any frame";
+        plan.outline = "a reply that announces more than any frame";
+        return;
+    }
+    }
+    plan.reply = EncodeHostFrame(kFrameLoginReply, payload.data(), payload.size(), kLoginAccepted);
+    plan.told = {kNotNow, kEntryFailed};
+    plan.reason = std::string("the player was told: ") + kNotNow;
+}
+
+void LoginMaker::FramesFirst(LoginPlan& plan) {
+    plan.reply = Accepted();
+    plan.outline = "frames first:";
+    for (int frame = Pick(1, 5); frame > 0; --frame) {
+        std::vector<uint8_t> wire;
+        const std::string text = "notice " + std::to_string(Pick(1, 9999));
+        switch (Pick(0, 4)) {
+        case 0: { // a notice by text: the player reads it
+            std::vector<uint8_t> payload(12, 0);
+            const std::vector<uint8_t> words = TextPayload(text);
+            payload.insert(payload.end(), words.begin(), words.end());
+            wire = EncodeHostFrame(0x234, payload.data(), payload.size());
+            plan.told.push_back(text);
+            plan.outline += " a notice";
+            break;
+        }
+        case 1: { // a server notice without a page: read too
+            std::vector<uint8_t> payload(28, 0);
+            PutWord(payload, 12, 0xFFFFFFFF); // no page to open
+            const std::vector<uint8_t> words = TextPayload(text);
+            payload.insert(payload.end(), words.begin(), words.end());
+            payload.push_back(0); // an empty page address
+            PutWord(payload, 24, DWORD(words.size() + 1));
+            wire = EncodeHostFrame(0x225, payload.data(), payload.size());
+            plan.told.push_back(text);
+            plan.outline += " a server notice";
+            break;
+        }
+        case 2: { // a game record before there is a table
+            const Record& record =
+                m_Table.records[size_t(Pick(0, int(m_Table.records.size()) - 1))];
+            wire = EncodeHostFrame(kFrameGameRecord, record.data(), record.size());
+            plan.outline += " a game record";
+            break;
+        }
+        case 3: { // a player dropped, before there is a table to say it on
+            const std::vector<uint8_t> name = TextPayload("bot" + std::to_string(Pick(0, 5)));
+            wire = EncodeHostFrame(kFramePlayerBreak, name.data(), name.size());
+            plan.outline += " a dropped player";
+            break;
+        }
+        default: { // a frame no one reads
+            const std::vector<uint8_t> noise(size_t(Pick(0, 64)), uint8_t(Pick(0, 255)));
+            wire = EncodeHostFrame(DWORD(Pick(0x300, 0x3FF)), noise.data(), noise.size());
+            plan.outline += " an unknown frame";
+            break;
+        }
+        }
+        // Some of them in pieces, with pauses between.
+        const size_t pieces = Pick(0, 3) == 0 ? size_t(Pick(2, 4)) : 1;
+        const size_t step = (wire.size() + pieces - 1) / pieces;
+        for (size_t at = 0; at < wire.size(); at += step)
+            plan.before.push_back(
+                Write{std::vector<uint8_t>(wire.begin() + std::ptrdiff_t(at),
+                                           wire.begin() +
+                                               std::ptrdiff_t(std::min(wire.size(), at + step))),
+                      uint32_t(Pick(0, 300))});
+    }
+}
+
+LoginPlan LoginMaker::Make(LoginPhase phase) {
+    LoginPlan plan;
+    switch (phase) {
+    case LoginPhase::kSilent:
+        plan.phase = LoginPhase::kSilent;
+        plan.delayMs = uint32_t(Pick(200, 3000));
+        plan.reply = Accepted();
+        plan.told = {kKeepWaiting};
+        plan.outline = "silent until asked";
+        break;
+    case LoginPhase::kSlow:
+        plan.phase = LoginPhase::kSlow;
+        plan.delayMs = uint32_t(Pick(1000, 20000));
+        plan.reply = Accepted();
+        plan.outline = "answered after " + std::to_string(plan.delayMs) + " ms";
+        break;
+    case LoginPhase::kRefused:
+        plan.phase = LoginPhase::kRefused;
+        plan.entryFails = true;
+        Refuse(plan);
+        break;
+    case LoginPhase::kLyingReply:
+        plan.phase = LoginPhase::kLyingReply;
+        plan.entryFails = true;
+        Lie(plan);
+        break;
+    case LoginPhase::kFramesFirst:
+        plan.phase = LoginPhase::kFramesFirst;
+        FramesFirst(plan);
+        break;
+    case LoginPhase::kThroughSocks:
+        plan.phase = LoginPhase::kThroughSocks;
+        plan.reply = Accepted();
+        plan.outline = "through microsocks";
+        break;
+    case LoginPhase::kDropped:
+        plan.phase = LoginPhase::kDropped;
+        plan.entryFails = true;
+        plan.delayMs = uint32_t(Pick(0, 5000));
+        plan.told = {kEntryFailed};
+        plan.reason = "the game server closed the connection";
+        plan.outline = "closed after " + std::to_string(plan.delayMs) + " ms";
+        break;
+    case LoginPhase::kPrompt:
+        plan.reply = Accepted();
+        plan.outline = "answered at once";
+        break;
+    }
+    return plan;
+}
+
 } // namespace
+
+const char* LoginPhaseName(LoginPhase phase) {
+    switch (phase) {
+    case LoginPhase::kPrompt:
+        return "prompt";
+    case LoginPhase::kSlow:
+        return "slow";
+    case LoginPhase::kSilent:
+        return "silent";
+    case LoginPhase::kRefused:
+        return "refused";
+    case LoginPhase::kLyingReply:
+        return "lying-reply";
+    case LoginPhase::kFramesFirst:
+        return "frames-first";
+    case LoginPhase::kThroughSocks:
+        return "socks";
+    case LoginPhase::kDropped:
+        return "dropped";
+    }
+    return "?";
+}
 
 const char* EndingName(Ending ending) {
     switch (ending) {
@@ -520,8 +738,32 @@ const char* EndingName(Ending ending) {
     return "?";
 }
 
-Conversation MakeConversation(uint32_t seed, const std::vector<GenuineTable>& tables) {
-    return Maker(seed, tables).Make(seed);
+LoginPhase LoginPhaseOfSeed(uint32_t seed) {
+    static const LoginPhase kPhases[16] = {
+        LoginPhase::kPrompt,       LoginPhase::kSilent,     LoginPhase::kSlow,
+        LoginPhase::kRefused,      LoginPhase::kLyingReply, LoginPhase::kFramesFirst,
+        LoginPhase::kThroughSocks, LoginPhase::kDropped,    LoginPhase::kPrompt,
+        LoginPhase::kPrompt,       LoginPhase::kPrompt,     LoginPhase::kPrompt,
+        LoginPhase::kPrompt,       LoginPhase::kPrompt,     LoginPhase::kPrompt,
+        LoginPhase::kPrompt};
+    return kPhases[seed % 16];
+}
+
+bool ReadLoginPhase(const std::string& name, LoginPhase* phase) {
+    for (int value = 0; value <= int(LoginPhase::kDropped); ++value) {
+        if (name == LoginPhaseName(LoginPhase(value))) {
+            *phase = LoginPhase(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+Conversation MakeConversation(uint32_t seed, const std::vector<GenuineTable>& tables,
+                              LoginPhase login) {
+    Conversation conversation = Maker(seed, tables).Make(seed);
+    conversation.login = LoginMaker(seed, tables[seed % tables.size()]).Make(login);
+    return conversation;
 }
 
 } // namespace hostile

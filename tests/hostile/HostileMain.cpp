@@ -37,7 +37,9 @@ const char kUsage[] =
     "  --seconds S        start no conversation after S seconds (default 60)\n"
     "  --jobs J           programs at a time (default 2)\n"
     "  --seed N           seed of the first conversation (default 1); the next add 1\n"
-    "  --seeds FILE       seeds to play first, one a line ('#' starts a comment)\n"
+    "  --seeds FILE       seeds to play first, one a line with the login it meets (prompt\n"
+    "                     when none is named: silent, slow, refused, lying-reply,\n"
+    "                     frames-first, socks, dropped); '#' starts a comment\n"
     "  --memory-mb M      the bound on the program's peak memory (default 1024)\n"
     "  --patience P       how many times the usual waits count as no hang yet (default 1:\n"
     "                     a minute to the login and to the marker, 30 s to the end)\n"
@@ -95,17 +97,32 @@ bool ReadOptions(int argc, char** argv, Options& options) {
     return !options.program.empty() || options.outline >= 0;
 }
 
-std::vector<uint32_t> ReadSeeds(const std::string& path) {
-    std::vector<uint32_t> seeds;
+// A seed to play and the login it meets.
+struct Seed {
+    uint32_t seed;
+    LoginPhase login;
+};
+
+// "SEED [LOGIN]" a line; a kept seed without its login met a prompt one, as
+// every conversation did before the logins varied.
+bool ReadSeeds(const std::string& path, std::vector<Seed>& seeds) {
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         unsigned long seed = 0;
-        if (words >> seed)
-            seeds.push_back(uint32_t(seed));
+        if (!(words >> seed))
+            continue;
+        Seed kept{uint32_t(seed), LoginPhase::kPrompt};
+        std::string login;
+        if (words >> login && !ReadLoginPhase(login, &kept.login)) {
+            fprintf(stderr, "hostile_host: %s: no login is called \"%s\"\n", path.c_str(),
+                    login.c_str());
+            return false;
+        }
+        seeds.push_back(kept);
     }
-    return seeds;
+    return true;
 }
 
 // Tables to cut conversations from: the usual rules and the plain ones,
@@ -141,6 +158,7 @@ struct Tally {
     std::mutex lock;
     long played = 0;
     std::map<Verdict, long> verdicts;
+    std::map<LoginPhase, long> logins;
     long peakKb = 0;
     double longest = 0;
     double totalSeconds = 0;
@@ -160,25 +178,27 @@ int main(int argc, char** argv) {
     signal(SIGTERM, Stop);
     const std::vector<GenuineTable> tables = GenuineTables();
     if (options.outline >= 0) {
-        const Conversation conversation = MakeConversation(uint32_t(options.outline), tables);
-        printf("seed %ld: %s; ends: %s; %d refusals due\n", options.outline,
+        const uint32_t seed = uint32_t(options.outline);
+        const Conversation conversation = MakeConversation(seed, tables, LoginPhaseOfSeed(seed));
+        printf("seed %ld: login %s (%s); %s; ends: %s; %d refusals due\n", options.outline,
+               LoginPhaseName(conversation.login.phase), conversation.login.outline.c_str(),
                conversation.plan.c_str(), EndingName(conversation.ending),
                conversation.refusalsDue);
         for (const std::string& line : conversation.outline)
             printf("  %s\n", line.c_str());
         return 0;
     }
-    std::vector<uint32_t> seeds;
-    if (!options.seedsFile.empty())
-        seeds = ReadSeeds(options.seedsFile);
+    std::vector<Seed> seeds;
+    if (!options.seedsFile.empty() && !ReadSeeds(options.seedsFile, seeds))
+        return 2;
     const size_t regressions = seeds.size();
     const long total = options.conversations >= 0 ? long(regressions) + options.conversations : -1;
 
     RunSettings base;
     base.program = fs::absolute(options.program).string();
     base.memoryBoundKb = options.memoryMb * 1024;
-    for (uint32_t* wait :
-         {&base.loginMs, &base.probeMs, &base.probeMsPerFrame, &base.answerMs, &base.exitMs})
+    for (uint32_t* wait : {&base.loginMs, &base.probeMs, &base.probeMsPerFrame, &base.answerMs,
+                           &base.exitMs, &base.questionLateMs})
         *wait *= uint32_t(options.patience);
     std::atomic<long> next{0};
     Tally tally;
@@ -202,10 +222,13 @@ int main(int argc, char** argv) {
             if (total >= 0 ? index >= total
                            : index >= long(regressions) && elapsed() > options.seconds)
                 break;
-            const uint32_t seed = size_t(index) < regressions
-                                      ? seeds[size_t(index)]
-                                      : options.seed + uint32_t(index - long(regressions));
-            const Conversation conversation = MakeConversation(seed, tables);
+            const Seed played = size_t(index) < regressions
+                                    ? seeds[size_t(index)]
+                                    : Seed{options.seed + uint32_t(index - long(regressions)), {}};
+            const uint32_t seed = played.seed;
+            const LoginPhase login =
+                size_t(index) < regressions ? played.login : LoginPhaseOfSeed(seed);
+            const Conversation conversation = MakeConversation(seed, tables, login);
             const Outcome outcome = RunConversation(settings, conversation);
             std::lock_guard<std::mutex> guard(tally.lock);
             ++tally.played;
@@ -218,6 +241,7 @@ int main(int argc, char** argv) {
                        tally.played, elapsed(), failed);
                 fflush(stdout);
             }
+            ++tally.logins[conversation.login.phase];
             tally.peakKb = std::max(tally.peakKb, outcome.peakKb);
             tally.longest = std::max(tally.longest, outcome.seconds);
             tally.totalSeconds += outcome.seconds;
@@ -230,9 +254,10 @@ int main(int argc, char** argv) {
             fs::create_directories(kept, ignored);
             for (const char* name : {"Pellor2.log", "stderr.txt", "stdout.txt", "stacks.txt"})
                 fs::copy_file(settings.folder + "/" + name, kept + "/" + name, ignored);
-            printf("seed %u (%s; ends: %s): %s: %s; kept in %s\n", seed, conversation.plan.c_str(),
-                   EndingName(conversation.ending), VerdictName(outcome.verdict),
-                   outcome.detail.c_str(), kept.c_str());
+            printf("seed %u (login %s: %s; %s; ends: %s): %s: %s; kept in %s\n", seed,
+                   LoginPhaseName(conversation.login.phase), conversation.login.outline.c_str(),
+                   conversation.plan.c_str(), EndingName(conversation.ending),
+                   VerdictName(outcome.verdict), outcome.detail.c_str(), kept.c_str());
             fflush(stdout);
         }
     };
@@ -251,13 +276,19 @@ int main(int argc, char** argv) {
     printf("hostile_host: %ld conversations (%zu regression seeds) in %.0f s, %d at a time: "
            "%ld passed, %ld left the table by themselves; sanitizer reports %ld, "
            "crashes %ld, hangs %ld, no login %ld, over the memory bound %ld, refusals not "
-           "logged once %ld; peak memory %ld MiB (bound %ld MiB); a conversation took %.1f s "
-           "on average (%.1f s of it to the login), the longest %.1f s\n",
+           "logged once %ld, the player not told the truth %ld; peak memory %ld MiB (bound "
+           "%ld MiB); a conversation took %.1f s on average (%.1f s of it to the login), the "
+           "longest %.1f s\n",
            tally.played, regressions, elapsed(), options.jobs, count(Verdict::kPassed),
            count(Verdict::kLeftEarly), count(Verdict::kSanitizer), count(Verdict::kCrash),
            count(Verdict::kHang), count(Verdict::kNoLogin), count(Verdict::kMemory),
-           count(Verdict::kRefusals), tally.peakKb / 1024, options.memoryMb,
-           tally.totalSeconds / double(std::max(1L, tally.played)),
+           count(Verdict::kRefusals), count(Verdict::kUntold), tally.peakKb / 1024,
+           options.memoryMb, tally.totalSeconds / double(std::max(1L, tally.played)),
            tally.totalLoginSeconds / double(std::max(1L, tally.played)), tally.longest);
+    std::string logins;
+    for (const auto& [phase, played] : tally.logins)
+        logins += std::string(logins.empty() ? "" : ", ") + std::to_string(played) + " " +
+                  LoginPhaseName(phase);
+    printf("hostile_host: logins met: %s\n", logins.c_str());
     return failures == 0 && tally.played > 0 ? 0 : 1;
 }

@@ -11,9 +11,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -278,26 +280,141 @@ private:
     std::vector<uint8_t> m_login;
 };
 
-bool Login(Link& link, Program& program, uint32_t waitMs) {
+// The log's GBK text in UTF-8, as the plan's texts are written.
+std::string Utf8OfGbk(const std::string& gbk) {
+    iconv_t convert = iconv_open("UTF-8", "GBK");
+    if (convert == iconv_t(-1))
+        return gbk;
+    std::string out(gbk.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(gbk.data());
+    size_t inLeft = gbk.size();
+    char* to = out.data();
+    size_t toLeft = out.size();
+    while (inLeft > 0 && iconv(convert, &in, &inLeft, &to, &toLeft) == size_t(-1)) {
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
+        ++in; // a byte GBK does not know is passed over
+        --inLeft;
+    }
+    iconv_close(convert);
+    out.resize(out.size() - toLeft);
+    return out;
+}
+
+// What the unattended program told the player so far: the text of each box
+// it printed ("Pellor: text"), in order.
+std::vector<std::string> BoxesTold(const std::string& folder) {
+    std::vector<std::string> told;
+    std::istringstream lines(ReadFile(folder + "/stdout.txt"));
+    const std::string sign = "Pellor: ";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(sign, 0) == 0)
+            told.push_back(line.substr(sign.size()));
+    return told;
+}
+
+std::string Listed(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts)
+        list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    return "[" + list + "]";
+}
+
+// Reads from the program while time passes.
+void ReadFor(Link& link, uint32_t ms) {
     const Clock::time_point start = Clock::now();
+    while (!Expired(start, ms))
+        link.Read(5);
+}
+
+// The login as the plan has it. True once the program has entered (sent
+// 0x208) having been told what the plan says; false with the verdict when
+// it did not enter, or was told something else. An entry that the plan
+// refuses ends false with kPassed when the player was told why.
+bool PlayLogin(Link& link, Program& program, const RunSettings& settings, const LoginPlan& plan,
+               Outcome& outcome) {
+    const uint32_t waitMs = settings.loginMs;
+    const Clock::time_point start = Clock::now();
+    const auto untold = [&](const std::string& detail) {
+        outcome = Outcome{Verdict::kUntold, detail, 0, 0};
+        return false;
+    };
     while (link.Count(kFrameLogin) == 0) {
-        if (!link.Read(10) || program.Ended() || Expired(start, waitMs))
+        if (!link.Read(10) || program.Ended() || Expired(start, waitMs)) {
+            outcome = Outcome{Verdict::kNoLogin, "the program did not log in", 0, 0};
             return false;
+        }
     }
+    const Clock::time_point loginAt = Clock::now();
     LoginRequest request;
-    if (ParseLoginRequest(link.Login().data(), link.Login().size(), request) != LoginFault::kNone)
+    if (ParseLoginRequest(link.Login().data(), link.Login().size(), request) != LoginFault::kNone) {
+        outcome = Outcome{Verdict::kNoLogin, "the program's login frame is malformed", 0, 0};
         return false;
-    std::vector<PlayerRecord> players;
-    for (int seat = 0; seat < kSeatCount; ++seat)
-        players.push_back(PlayerRecord{"bot" + std::to_string(seat)});
-    const std::vector<BYTE> reply = BuildLoginReply(1, players);
-    if (!link.Write(EncodeHostFrame(kFrameLoginReply, reply.data(), reply.size(), kLoginAccepted),
-                    waitMs))
-        return false;
-    while (link.Count(kFrameEntered) == 0) {
-        if (!link.Read(10) || program.Ended() || Expired(start, waitMs))
-            return false;
     }
+    switch (plan.phase) {
+    case LoginPhase::kSilent: {
+        // The question comes once the wait's period has passed, and not much later.
+        const uint32_t latest = settings.waitPeriodMs + settings.questionLateMs;
+        while (BoxesTold(settings.folder).empty()) {
+            if (Expired(loginAt, latest) || program.Ended())
+                return untold("no keep-waiting question within " + std::to_string(latest) +
+                              " ms of the login");
+            link.Read(10);
+        }
+        const double askedAfter = SecondsSince(loginAt);
+        if (askedAfter * 1000 < settings.waitPeriodMs - 500)
+            return untold("asked whether to wait on after only " + std::to_string(askedAfter) +
+                          " s");
+        ReadFor(link, plan.delayMs);
+        break;
+    }
+    case LoginPhase::kSlow:
+    case LoginPhase::kDropped:
+        ReadFor(link, plan.delayMs);
+        break;
+    case LoginPhase::kFramesFirst:
+        for (const Write& write : plan.before) {
+            ReadFor(link, write.pauseBeforeMs);
+            if (!link.Write(write.bytes, waitMs))
+                break;
+        }
+        break;
+    default:
+        break;
+    }
+    if (plan.reply.empty())
+        link.Close();
+    else
+        link.Write(plan.reply, waitMs);
+    if (plan.entryFails) {
+        // The program ends by itself once it has said why.
+        link.Read(10);
+        link.Close();
+        if (!program.WaitEnd(settings.exitMs)) {
+            outcome = Outcome{Verdict::kHang, "the program did not end after a failed entry", 0, 0};
+            return false;
+        }
+        outcome = Outcome{Verdict::kPassed, {}, 0, 0};
+        const std::vector<std::string> told = BoxesTold(settings.folder);
+        if (told != plan.told)
+            return untold("told " + Listed(told) + " where " + Listed(plan.told) + " is the truth");
+        const std::string log = Utf8OfGbk(ReadFile(settings.folder + "/Pellor2.log"));
+        const size_t line = log.find("进入游戏通道失败! (");
+        if (line == std::string::npos ||
+            log.substr(line, log.find('\n', line) - line).find(plan.reason) == std::string::npos)
+            return untold("the log's failed entry does not name \"" + plan.reason + "\"");
+        return false;
+    }
+    while (link.Count(kFrameEntered) == 0) {
+        if (!link.Read(10) || program.Ended() || Expired(start, waitMs + plan.delayMs)) {
+            outcome = Outcome{Verdict::kNoLogin, "the program did not enter after its login", 0, 0};
+            return false;
+        }
+    }
+    const std::vector<std::string> told = BoxesTold(settings.folder);
+    if (told != plan.told)
+        return untold("told " + Listed(told) + " before the table where " + Listed(plan.told) +
+                      " is the truth");
     return true;
 }
 
@@ -349,6 +466,74 @@ std::string SanitizerReport(const std::string& errors) {
     return {};
 }
 
+// A SOCKS 5 proxy of Debian's (microsocks) on a free loopback port, for a
+// login that goes through one; stopped with the conversation.
+class SocksProxy {
+public:
+    ~SocksProxy() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // False when microsocks is not installed or does not take connections.
+    bool Start() {
+        const char* const kProgram = "/usr/bin/microsocks";
+        if (access(kProgram, X_OK) != 0)
+            return false;
+        const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(probe, reinterpret_cast<sockaddr*>(&address), size);
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        close(probe);
+        const std::string port = std::to_string(m_port);
+        const char* argv[] = {kProgram, "-i", "127.0.0.1", "-p", port.c_str(), nullptr};
+        // It says a line per connection: not into the host's report.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawn(&m_pid, kProgram, &quiet, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) {
+            m_pid = -1;
+            return false;
+        }
+        // It takes connections a moment after it starts.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (up)
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    unsigned Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    unsigned m_port = 0;
+};
+
+// The program's registry with the way through a SOCKS 5 proxy.
+void RecordProxy(const std::string& folder, unsigned port) {
+    char portWord[16];
+    snprintf(portWord, sizeof portWord, "%08x", port);
+    std::ofstream(folder + "/config/registry.txt")
+        << "[HKEY_CURRENT_USER\\Software\\Quillane\\Game\\Share\\Proxy]\n"
+        << "\"ProxyEnable\"=dword:00000001\n"
+        << "\"SocksServer\"=sz:\"127.0.0.1\"\n"
+        << "\"SocksPort\"=dword:" << portWord << "\n"
+        << "\"SocksVersion\"=dword:00000005\n";
+}
+
 void ResetFolder(const std::string& folder, const std::string& program) {
     std::error_code ignored;
     for (const char* name : {"Pellor2.log", "stdout.txt", "stderr.txt", "stacks.txt"})
@@ -363,7 +548,8 @@ void ResetFolder(const std::string& folder, const std::string& program) {
     std::ofstream(folder + "/pellor2.ini", std::ios::app) << "\r\n[Setting]\r\nAllowWatch=1\r\n";
 }
 
-Outcome Judge(Program& program, const RunSettings& settings, Outcome outcome) {
+Outcome Judge(Program& program, const RunSettings& settings, Outcome outcome,
+              int expectedExit = 0) {
     outcome.peakKb = program.PeakKb();
     const std::string errors = ReadFile(settings.folder + "/stderr.txt");
     const std::string report = SanitizerReport(errors);
@@ -373,7 +559,7 @@ Outcome Judge(Program& program, const RunSettings& settings, Outcome outcome) {
     if (WIFSIGNALED(status))
         return Outcome{Verdict::kCrash, "killed by signal " + std::to_string(WTERMSIG(status)),
                        outcome.peakKb, outcome.seconds};
-    if (WEXITSTATUS(status) != 0)
+    if (WEXITSTATUS(status) != expectedExit)
         return Outcome{Verdict::kCrash, "exit code " + std::to_string(WEXITSTATUS(status)),
                        outcome.peakKb, outcome.seconds};
     if (outcome.peakKb > settings.memoryBoundKb)
@@ -402,6 +588,8 @@ const char* VerdictName(Verdict verdict) {
         return "over the memory bound";
     case Verdict::kRefusals:
         return "refusals not logged once";
+    case Verdict::kUntold:
+        return "the player not told the truth";
     }
     return "?";
 }
@@ -447,6 +635,13 @@ Outcome RunConversation(const RunSettings& settings, const Conversation& convers
     const Clock::time_point start = Clock::now();
     Outcome outcome;
     ResetFolder(settings.folder, settings.program);
+    const LoginPlan& plan = conversation.login;
+    SocksProxy proxy;
+    if (plan.phase == LoginPhase::kThroughSocks) {
+        // Without microsocks the login goes the direct way.
+        if (proxy.Start())
+            RecordProxy(settings.folder, proxy.Port());
+    }
     Link link;
     Program program;
     if (!link.Listen() || !program.Start(settings, link.Port()))
@@ -463,8 +658,20 @@ Outcome RunConversation(const RunSettings& settings, const Conversation& convers
                    ? judged
                    : Outcome{verdict, detail, judged.peakKb, outcome.seconds};
     };
-    if (!link.Accept(settings.loginMs) || !Login(link, program, settings.loginMs))
-        return fail(Verdict::kNoLogin, "the program did not log in");
+    if (!link.Accept(settings.loginMs))
+        return fail(Verdict::kNoLogin, "the program did not connect");
+    Outcome atLogin;
+    if (!PlayLogin(link, program, settings, plan, atLogin)) {
+        if (!plan.entryFails ||
+            (atLogin.verdict != Verdict::kPassed && atLogin.verdict != Verdict::kUntold))
+            return fail(atLogin.verdict, atLogin.detail);
+        // The entry failed as planned and the program ended: cleanly, it
+        // says so with 1.
+        atLogin.seconds = SecondsSince(start);
+        Outcome judged = Judge(program, settings, atLogin, 1);
+        judged.loginSeconds = judged.seconds;
+        return judged;
+    }
     const double loginSeconds = SecondsSince(start);
 
     // The body; the program may leave by itself on the way (a game over).

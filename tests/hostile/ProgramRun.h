@@ -1,10 +1,11 @@
 #pragma once
 
 // One conversation against the real program: Pellor is started headless in
-// a folder of its own with a launch record for this host's port, logged in
-// as a real host would, sent the conversation, probed and let go. What it
-// did is judged from outside: its exit, its error output (the sanitizers
-// report there), its peak memory and its log.
+// a folder of its own with a launch record for this host's port, met at the
+// login as the conversation's plan says, sent the conversation, probed and
+// let go. What it did is judged from outside: its exit, its error output
+// (the sanitizers report there), its peak memory, its log, and what it told
+// the player (the boxes it printed).
 
 #include "Conversation.h"
 
@@ -26,6 +27,10 @@ struct RunSettings {
     static constexpr uint32_t kProbeRounds = 4;
     // From the marker until the program answered the probe's table record.
     uint32_t answerMs = 10000;
+    // The program's wait for a reply before it asks whether to wait on, and
+    // how late the question may come after it.
+    uint32_t waitPeriodMs = 30000;
+    uint32_t questionLateMs = 1000;
     uint32_t exitMs = 30000;
     long memoryBoundKb = 1024 * 1024;
 };
@@ -39,6 +44,8 @@ enum class Verdict {
     kHang,
     kMemory,
     kRefusals, // a refused record not logged once, right after it, with its reason
+    kUntold,   // the player was not told the truth at the login (the question,
+               // the server's reason, the failed entry), or the log not why
 };
 const char* VerdictName(Verdict verdict);
 inline bool IsFailure(Verdict verdict) {

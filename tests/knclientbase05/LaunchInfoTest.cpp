@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
@@ -134,7 +135,7 @@ TEST(LaunchArgumentsTest, RefusesWrongArgumentCountsAndLeavesTheRecord) {
 }
 
 TEST(LaunchArgumentsTest, RefusesASeatThatIsNotASeat) {
-    for (const char* seat : {"x", "0", "-4", ""}) {
+    for (const char* seat : {"x", "0", "-4", "", "-2147483648"}) {
         auto arguments = LobbyArguments();
         arguments[1] = seat;
         tagLAUNCHINFO record = MarkedRecord();
@@ -302,14 +303,18 @@ TEST(LaunchBlockTest, RefusesAMissingBlockOrASeatOfZero) {
     EXPECT_EQ(ReadLaunchBlock(BlockName("absent").c_str(), &record), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no shared block"), std::string::npos);
 
-    std::string name = BlockName("seat0");
-    tagLAUNCHINFO lobbyRecord = LobbyRecord();
-    lobbyRecord.nSeatIndex = 0;
-    LobbyProcess lobby(name, sizeof lobbyRecord, lobbyRecord);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ReadLaunchBlock(name.c_str(), &record), 0);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a seat"), std::string::npos);
-    EXPECT_EQ(record.nSeatIndex, 0x5A5A5A5A);
+    // The lowest word must not wrap round to the highest seat on its way to 0-based.
+    for (int32_t seat : {0, -3, INT32_MIN}) {
+        const std::string name = BlockName("seat") + std::to_string(seat);
+        tagLAUNCHINFO lobbyRecord = LobbyRecord();
+        lobbyRecord.nSeatIndex = seat;
+        LobbyProcess lobby(name, sizeof lobbyRecord, lobbyRecord);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ReadLaunchBlock(name.c_str(), &record), 0) << seat;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a seat"), std::string::npos)
+            << seat;
+        EXPECT_EQ(record.nSeatIndex, 0x5A5A5A5A) << seat;
+    }
 }
 
 } // namespace

@@ -31,6 +31,7 @@ public:
     struct Session {
         enum State {
             kNew,       // waiting for the login (0x663 may come first)
+            kLoginHeld, // login received, its answer held back (a slow server)
             kRefused,   // refused: closes once the reply is out
             kLoggedIn,  // reply sent, waiting for 0x208
             kAtTable,   // entered: a player or a watcher of the table

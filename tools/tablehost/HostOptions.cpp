@@ -30,6 +30,7 @@ const char* const kHostUsage =
     "  --bot-pause MS      how long a bot thinks before it acts, give or take a third\n"
     "                      (default 1000; 0 acts at once)\n"
     "  --table-number N    table number of the login reply (default 1)\n"
+    "  --login-delay MS    answer each login only after MS milliseconds (a slow server)\n"
     "  --server-value N    send 0x23D with this value after each login\n"
     "  --log FILE          write a log line per event (\"-\": standard error)\n";
 
@@ -137,6 +138,10 @@ bool ParseHostCommandLine(int argc, const char* const* argv, HostCommandLine& ou
             if (!numberIn(0, 0xFFFF))
                 return false;
             out.host.tableNumber = uint16_t(number);
+        } else if (option == "--login-delay") {
+            if (!numberIn(0, 600000))
+                return false;
+            out.host.loginDelayMs = UINT(number);
         } else if (option == "--server-value") {
             if (!numberIn(0, 0x7FFFFFFF))
                 return false;

@@ -33,7 +33,7 @@ CTableHost::CTableHost(const Options& options)
       m_pTable(std::make_unique<CHostTable>(options.table, static_cast<CTableOutput&>(*this))) {}
 
 CTableHost::~CTableHost() {
-    for (UINT_PTR timer : {m_nTimer, m_nPaceTimer}) {
+    for (UINT_PTR timer : {m_nTimer, m_nPaceTimer, m_nHeldLoginTimer}) {
         if (timer != 0) {
             KillTimer(nullptr, timer);
             TimerHosts().erase(timer);
@@ -82,6 +82,54 @@ void CALLBACK CTableHost::PaceProc(HWND, UINT, UINT_PTR id, DWORD) {
     auto found = TimerHosts().find(id);
     if (found != TimerHosts().end())
         found->second->PaceBots();
+}
+
+void CALLBACK CTableHost::HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD) {
+    auto found = TimerHosts().find(id);
+    if (found != TimerHosts().end())
+        found->second->AnswerHeldLogins();
+}
+
+void CTableHost::HoldLogin(CHostClient& client, const BYTE* payload, size_t length) {
+    client.session.state = CHostClient::Session::kLoginHeld;
+    m_HeldLogins.push_back(HeldLogin{client.Id(), GetTickCount() + m_Options.loginDelayMs,
+                                     std::vector<BYTE>(payload, payload + length)});
+    Log("client " + std::to_string(client.Id()) + ": login held for " +
+        std::to_string(m_Options.loginDelayMs) + " ms");
+    if (m_nHeldLoginTimer == 0) {
+        m_nHeldLoginTimer = SetTimer(nullptr, 0, kBotPaceMs, &CTableHost::HeldLoginProc);
+        if (m_nHeldLoginTimer != 0)
+            TimerHosts()[m_nHeldLoginTimer] = this;
+    }
+}
+
+void CTableHost::AnswerHeldLogins() {
+    ++m_nDepth;
+    const uint32_t now = GetTickCount();
+    std::vector<HeldLogin> due;
+    std::erase_if(m_HeldLogins, [&](HeldLogin& held) {
+        if (int32_t(now - held.dueAt) < 0)
+            return false;
+        due.push_back(std::move(held));
+        return true;
+    });
+    m_bAnsweringHeld = true;
+    for (const HeldLogin& held : due) {
+        CHostClient* client = Find(held.clientId);
+        if (client != nullptr && !client->IsGone() &&
+            client->session.state == CHostClient::Session::kLoginHeld) {
+            client->session.state = CHostClient::Session::kNew;
+            HandleLogin(*client, held.payload.data(), held.payload.size());
+        }
+    }
+    m_bAnsweringHeld = false;
+    if (m_HeldLogins.empty() && m_nHeldLoginTimer != 0) {
+        KillTimer(nullptr, m_nHeldLoginTimer);
+        TimerHosts().erase(m_nHeldLoginTimer);
+        m_nHeldLoginTimer = 0;
+    }
+    --m_nDepth;
+    Settle();
 }
 
 void CTableHost::PaceBots() {
@@ -369,6 +417,7 @@ void CTableHost::HandleFrame(CHostClient& client, const tagMSGHEADER& header, co
         return;
     case Session::kRefused:
     case Session::kDismissed:
+    case Session::kLoginHeld:
         return;
     case Session::kLoggedIn:
         if (type == kFrameEntered) {
@@ -453,6 +502,10 @@ void CTableHost::HandleLogin(CHostClient& client, const BYTE* payload, size_t le
     if (fault != LoginFault::kNone) {
         Log(who + "bad login: " + LoginFaultText(fault));
         Refuse(client, fault == LoginFault::kUserName ? kLoginIllegalName : kLoginNotNow);
+        return;
+    }
+    if (m_Options.loginDelayMs > 0 && !m_bAnsweringHeld) {
+        HoldLogin(client, payload, length);
         return;
     }
     Log(who + "login " + request.userName + ", seat " + std::to_string(request.seat));

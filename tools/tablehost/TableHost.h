@@ -46,6 +46,8 @@ public:
         size_t maxWatchers = 64;
         // A connection that has not logged in after this long is dropped.
         UINT loginTimeoutMs = 30000;
+        // Each login is answered only this long after it came: a slow server.
+        UINT loginDelayMs = 0;
         // Ignored frames logged per client; the rest are counted.
         int ignoredFramesLogged = 5;
         UINT tickMs = 1000;
@@ -141,6 +143,10 @@ private:
     // While bots pause: lets those whose pause is over answer.
     static void CALLBACK PaceProc(HWND, UINT, UINT_PTR id, DWORD);
     void PaceBots();
+    // Holds a login back for the login delay; its answer comes from AnswerHeldLogins.
+    void HoldLogin(CHostClient& client, const BYTE* payload, size_t length);
+    static void CALLBACK HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD);
+    void AnswerHeldLogins();
 
     Options m_Options;
     LoginAnswer m_LoginAnswer = LoginAnswer::kAccept;
@@ -153,6 +159,14 @@ private:
     int m_nDepth = 0;
     UINT_PTR m_nTimer = 0;
     UINT_PTR m_nPaceTimer = 0;
+    struct HeldLogin {
+        int clientId;
+        uint32_t dueAt; // GetTickCount()
+        std::vector<BYTE> payload;
+    };
+    std::vector<HeldLogin> m_HeldLogins;
+    UINT_PTR m_nHeldLoginTimer = 0;
+    bool m_bAnsweringHeld = false;
     // Refusals are logged once until the host is below its cap again.
     bool m_bClientCapLogged = false;
     enum { kEvictionsPerLogLine = 256 };

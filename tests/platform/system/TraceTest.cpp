@@ -1,6 +1,6 @@
 // The program's trace: channels and levels from PELLOR_TRACE, what a test
-// sees through its listener, and asserts and caught failures that end a run
-// only while asserts are live.
+// sees through its listener and a capture keeps, and asserts and caught
+// failures that end a run only while asserts are live.
 
 #include "platform/system/Trace.h"
 
@@ -63,6 +63,24 @@ TEST_F(TraceTest, AListenerSeesEveryLineFormattedWhateverTheLevels) {
     platform::Trace(TraceChannel::kSprites, platform::kTraceDetail, "end event %d", 1008);
     platform::SetTraceListener(previous);
     EXPECT_EQ(g_lines, std::vector<std::string>{"end event 1008"});
+}
+
+// A capture keeps its channel's errors even while the switch silences the
+// channel, and nothing else; nested captures each keep their own.
+TEST_F(TraceTest, ACaptureKeepsItsChannelsErrorsWhileItLives) {
+    Settings("network=0", "0");
+    platform::Trace(TraceChannel::kNetwork, platform::kTraceError, "before any capture");
+    platform::TraceCapture outer(TraceChannel::kNetwork);
+    platform::Trace(TraceChannel::kNetwork, platform::kTraceError, "refused: seat %d\n", 0);
+    platform::Trace(TraceChannel::kNetwork, platform::kTraceInfo, "connected");
+    platform::Trace(TraceChannel::kFiles, platform::kTraceError, "a file refused");
+    {
+        platform::TraceCapture inner(TraceChannel::kNetwork);
+        platform::Trace(TraceChannel::kNetwork, platform::kTraceError, "no answer");
+        EXPECT_EQ(inner.Lines(), std::vector<std::string>{"no answer"});
+    }
+    platform::Trace(TraceChannel::kNetwork, platform::kTraceError, "closed");
+    EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"refused: seat 0", "no answer", "closed"}));
 }
 
 TEST_F(TraceTest, AssertsAndCaughtFailuresEndOnlyARunWithAssertsLive) {

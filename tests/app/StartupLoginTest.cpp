@@ -1,0 +1,205 @@
+// The login as the player meets it: the program and the library together
+// against the local table host. A server that keeps the login waiting is
+// asked about in the program's box and waited for or given up as the player
+// answers; every refusal and failure reaches the player in words, and the
+// log line of the failed entry says why.
+
+#include "tests/app/StartupFixture.h"
+
+#include "platform/controls/MessageBox.h"
+#include "platform/window/Input.h"
+#include "table/client/GameNetClient.h"
+
+#include <string>
+#include <vector>
+
+namespace app_test {
+namespace {
+
+// Time moves only while the program waits: each of its sleeps is a tenth of
+// a second, so a wait of a minute passes in a few hundred turns of its loop,
+// and a modal box that waits for a timer jumps to it.
+class SteppingClock : public platform::ManualClock {
+public:
+    SteppingClock() { SetAutoAdvance(true); }
+    void SleepMs(uint32_t) override { Advance(100); }
+};
+
+const char kKeepWaiting[] = "服务器长时间没有响应，是否继续等待?";
+const char kEntryFailed[] = "进入游戏通道失败!";
+
+class StartupLoginTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        theApp.m_pfnUnattendedAnswer = &StartupLoginTest::Answer;
+        answers() = {};
+        askedAt().clear();
+    }
+
+    // The box's answers to the keep-waiting question in turn (OK when they
+    // run out); every box is recorded with the time it came.
+    static std::vector<int>& answers() {
+        static std::vector<int> given;
+        return given;
+    }
+    static std::vector<uint64_t>& askedAt() {
+        static std::vector<uint64_t> times;
+        return times;
+    }
+    static int Answer(const CString& text) {
+        boxes().push_back((LPCSTR)text);
+        askedAt().push_back(platform::GetClock().NowMs());
+        if (text != kKeepWaiting || answers().empty())
+            return IDOK;
+        const int answer = answers().front();
+        answers().erase(answers().begin());
+        return answer;
+    }
+
+    // Starts the host and notes when the login frame reaches it.
+    void StartHostNotingTheLogin(UINT loginDelayMs = 0) {
+        StartHost(loginDelayMs);
+        auto noteFrame = host->onFrame;
+        host->onFrame = [this, noteFrame](int client, const tagMSGHEADER& header,
+                                          const BYTE* payload) {
+            if (header.type == 0x200)
+                loginAt = platform::GetClock().NowMs();
+            noteFrame(client, header, payload);
+        };
+    }
+
+    // The last failed entry's line in the log, or "".
+    std::string EntryFailureLine() const {
+        const std::string log = Log();
+        const size_t at = log.rfind(kEntryFailed);
+        return at == std::string::npos ? std::string() : log.substr(at, log.find('\r', at) - at);
+    }
+
+    SteppingClock stepping;
+    platform::ScopedClock useStepping{stepping};
+    uint64_t loginAt = 0;
+};
+
+// The player at the screen: the program's own box asks, and a click on its
+// OK button (which nothing covers, the splash included) says yes.
+class BoxClicker {
+public:
+    BoxClicker() {
+        Seen() = 0;
+        Clicks() = 0;
+        m_timer = SetTimer(nullptr, 0, 10, &BoxClicker::Look);
+    }
+    ~BoxClicker() { KillTimer(nullptr, m_timer); }
+    // When the box was first seen (0: never), and the clicks it took.
+    static uint64_t& Seen() {
+        static uint64_t at = 0;
+        return at;
+    }
+    static int& Clicks() {
+        static int count = 0;
+        return count;
+    }
+
+private:
+    static void CALLBACK Look(HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = FindWindow(nullptr, "提示");
+        if (box == nullptr || !IsWindowVisible(box))
+            return;
+        if (Seen() == 0)
+            Seen() = platform::GetClock().NowMs();
+        // A click that does not reach the button is not clicked for ever.
+        if (++Clicks() > 3) {
+            PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        RECT button{};
+        GetWindowRect(GetDlgItem(box, IDOK), &button);
+        const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        platform::InjectMouse(platform::MouseAction::Move, centre);
+        platform::InjectMouse(platform::MouseAction::LeftDown, centre);
+        platform::InjectMouse(platform::MouseAction::LeftUp, centre);
+    }
+    UINT_PTR m_timer = 0;
+};
+
+TEST_F(StartupLoginTest, ASlowServerIsAskedAboutAtThePeriodAndWaitedForWhenThePlayerSaysYes) {
+    theApp.m_bUnattended = FALSE;
+    StartHostNotingTheLogin(45000);
+    Launch("1");
+    BoxClicker player;
+    ASSERT_TRUE(theApp.InitInstance()) << Log();
+    // Asked once, within a second of the period, and answered with one click.
+    ASSERT_NE(loginAt, 0u);
+    ASSERT_NE(BoxClicker::Seen(), 0u) << "the question was not on the screen";
+    EXPECT_GE(BoxClicker::Seen() - loginAt, 30000u);
+    EXPECT_LT(BoxClicker::Seen() - loginAt, 31000u);
+    EXPECT_EQ(BoxClicker::Clicks(), 1) << "the click did not reach the box's button";
+    // It ended no game, and the late answer at 45 s entered the table.
+    EXPECT_EQ(theClient.m_bTipShown, 0);
+    EXPECT_GE(stepping.NowMs() - loginAt, 45000u);
+    ASSERT_NE(theApp.m_pMainWnd, nullptr);
+    EXPECT_GE(host->FindClient("alice"), 0);
+    EXPECT_TRUE(platform_test::PumpUntil([&] { return CountReceived(0x208) == 1; }));
+    EXPECT_TRUE(EntryFailureLine().empty()) << Log();
+}
+
+TEST_F(StartupLoginTest, ASilentServerIsGivenUpWithTheReasonWhenThePlayerSaysNo) {
+    StartHostNotingTheLogin();
+    host->SetLoginAnswer(CTableHost::LoginAnswer::kNever);
+    answers() = {IDCANCEL};
+    Launch("1");
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kKeepWaiting, kEntryFailed}));
+    EXPECT_LT(askedAt()[0] - loginAt, 31000u);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_NE(EntryFailureLine().find("did not answer within the wait, and the player stopped"),
+              std::string::npos)
+        << Log();
+}
+
+// What the server says of a refused login is what the player reads, and the
+// failed entry's log line carries it.
+TEST_F(StartupLoginTest, ARefusedLoginShowsTheServersReasonBeforeTheFailedEntry) {
+    const std::pair<CTableHost::LoginAnswer, std::string> refusals[] = {
+        {CTableHost::LoginAnswer::kRefuseIllegalName, "发现非法用户名企图登录！"},
+        {CTableHost::LoginAnswer::kRefuseNotNow, "现在无法进入游戏通道，请过一会儿再试试"},
+    };
+    for (const auto& [answer, reason] : refusals) {
+        StartHostNotingTheLogin();
+        host->SetLoginAnswer(answer);
+        boxes().clear();
+        Launch("1");
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_EQ(boxes(), (std::vector<std::string>{reason, kEntryFailed}));
+        EXPECT_NE(EntryFailureLine().find(reason), std::string::npos) << Log();
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+        theApp.ExitInstance();
+        host.reset();
+        platform_test::Settle();
+    }
+}
+
+// Failures the player is only told of as the failed entry still say why in
+// the log: no server on the port, and a launch record that names no seat.
+TEST_F(StartupLoginTest, AFailedEntryThatTheServerDidNotExplainIsExplainedInTheLog) {
+    Launch("1", 1); // nothing listens on port 1
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(boxes(), std::vector<std::string>{kEntryFailed});
+    EXPECT_NE(EntryFailureLine().find("refused the connection"), std::string::npos) << Log();
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    theApp.ExitInstance();
+
+    StartHost();
+    Launch("0");
+    boxes().clear();
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(boxes(), std::vector<std::string>{kEntryFailed});
+    EXPECT_NE(EntryFailureLine().find("launch record refused: seat 0 is not a seat"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(host->FindClient("alice"), -1);
+}
+
+} // namespace
+} // namespace app_test
