@@ -104,7 +104,8 @@ void CCardLayout::ShowAllyHand(const int* cards, int n, int seat) {
 
 void CCardLayout::ShowCueCards(const int* cards, int n, int seat) {
     const bool left = seat == LeftSeat();
-    if ((!left && seat != RightSeat()) || !CheckCardRecord(cards, n, false, "ShowCueCards"))
+    // A cue may hold cards whose faces this client is not shown: their backs.
+    if ((!left && seat != RightSeat()) || !CheckCardRecord(cards, n, true, "ShowCueCards"))
         return;
     CHandList& list = left ? m_leftCue : m_rightCue;
     ClearList(list);
@@ -117,11 +118,14 @@ void CCardLayout::ShowCueCards(const int* cards, int n, int seat) {
         if (!PlateOnLeft(view)) {
             at.Set(-m_fields.LittleCardsWidth(n + 1) - 80 + i * step, avatar.y + 70, 8);
         }
-        POSITION pos = AddMovingSprite(GetLittleCardImage(cards[i]), at, at, kFadeTicks, 100,
-                                       kFirstDepth, cards[i], kCueCardName, FALSE, kNoNotify);
+        const bool hidden = !IsCardCode(cards[i]);
+        const int card = hidden ? kNoCard : cards[i];
+        POSITION pos =
+            AddMovingSprite(hidden ? m_littleBackImage : GetLittleCardImage(card), at, at,
+                            kFadeTicks, 100, kFirstDepth, card, kCueCardName, FALSE, kNoNotify);
         if (!pos)
             return;
-        list.push_back(HANDENTRY{cards[i], -1, pos});
+        list.push_back(HANDENTRY{card, -1, pos});
     }
 }
 

@@ -46,6 +46,12 @@ void CTableRecords::EndHeldRecord() {
         m_client->ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
+void CTableRecords::ChangeBeans(int seat, int64_t change) {
+    tagUSERINFO user = m_board.GetUserInfo(seat);
+    user.nBeans = int32_t(std::clamp<int64_t>(int64_t(user.nBeans) + change, INT32_MIN, INT32_MAX));
+    m_board.SetUserInfo(seat, user);
+}
+
 void CTableRecords::GetWatcherValues(int* beans, int* score) const {
     if (beans != nullptr)
         *beans = m_nWatcherBeans;

@@ -123,6 +123,9 @@ private:
     int VoiceOf(int seat) const;
     // The held record is done: the receive gate opens.
     void EndHeldRecord();
+    // A seat's beans changed by a record's fee, bet or win: any value, held
+    // at the edges of the beans' range rather than wrapped round.
+    void ChangeBeans(int seat, int64_t change);
 
     void RedrawFromSnapshot(const tagSNAPSHOTMSG& msg);
     // Multiples by my member flag, as the first table info sets them.

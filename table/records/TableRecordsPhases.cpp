@@ -46,9 +46,7 @@ void CTableRecords::OnPointMsg(const tagPOINTMSG& msg) {
             m_marks.ShowPrePointMark(seat);
             m_view.PlayGameSound("openpoint.wav");
             if (msg.nFee > 0) {
-                tagUSERINFO user = m_board.GetUserInfo(seat);
-                user.nBeans -= msg.nFee;
-                m_board.SetUserInfo(seat, user);
+                ChangeBeans(seat, -int64_t(msg.nFee));
                 m_view.RefreshSeat(seat);
             }
         }

@@ -13,6 +13,7 @@
 #include "table/records/TableRecords.h"
 #include "table/records/TableView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -79,9 +80,7 @@ void CTableRecords::OnStart(const tagSTARTMSG& msg) {
         }
     }
     if (msg.nStartFee > 0) {
-        tagUSERINFO user = m_board.GetUserInfo(seat);
-        user.nBeans -= msg.nStartFee;
-        m_board.SetUserInfo(seat, user);
+        ChangeBeans(seat, -int64_t(msg.nStartFee));
         m_view.UpdateUserInfo(FALSE);
     }
     m_view.PlayGameSound("start.wav");
@@ -114,11 +113,13 @@ void CTableRecords::OnDeal(const tagDEALMSG& msg) {
     m_board.m_Cipher.SetKeyFromDigits(digits, CTripleDes::SeedFromDigits(digits));
     m_view.PlayGameSound("xipai.wav");
     // My cards wait in the deal window until the shuffle has been shown; its
-    // end starts the deal, whose end resumes receiving.
+    // end starts the deal, whose end resumes receiving. A hand of fewer than
+    // the usual 36 cards deals only the cards it holds.
+    const int dealt = std::clamp(int(msg.nCount), 0, int(CTripleDes::kDigitCount));
     int codes[CTripleDes::kDigitCount];
-    for (int i = 0; i < CTripleDes::kDigitCount; ++i)
+    for (int i = 0; i < dealt; ++i)
         codes[i] = msg.hand[i].code;
-    m_view.StartDeal(codes, CTripleDes::kDigitCount, me);
+    m_view.StartDeal(codes, dealt, me);
 }
 
 void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {
@@ -234,11 +235,8 @@ void CTableRecords::OnTakeChanceResult(const tagGUESSMSG& msg) {
     const bool mine = IsMe(seat) && IsPlayer();
     if (mine && TableApp().HasTakeChanceDialog())
         TableApp().PostTakeChanceResult(msg.nAmount, msg.nOption);
-    if (msg.nAmount != 0) {
-        tagUSERINFO user = m_board.GetUserInfo(seat);
-        user.nBeans += msg.nAmount;
-        m_board.SetUserInfo(seat, user);
-    }
+    if (msg.nAmount != 0)
+        ChangeBeans(seat, msg.nAmount);
     if (msg.nAmount >= 1) {
         char text[256];
         if (mine)

@@ -98,6 +98,7 @@ struct Truth {
     int places[kSeatCount] = {-1, -1, -1, -1, -1, -1}; // the seat at each place
     int gamesPlayed = 0;
     bool resultDue = false;        // a game's result is to be shown
+    int myResult = 0;              // my seat's in the last game over: 2 won, 1 lost, else a draw
     bool pointMarksUnsure = false; // the point marks may be missing
 };
 
@@ -230,11 +231,14 @@ protected:
         else if (id == kMsgDeal)
             pointMarksUnsure = false;
         t->pointMarksUnsure = pointMarksUnsure;
-        if (id == kMsgGameOver)
+        if (id == kMsgGameOver) {
             resultDue = true;
-        else if (id == kMsgDeal || id == kMsgRevolution || id == kMsgSnapshot)
+            myResult = LoadRecordInt(record, offsetof(tagGAMEOVERMSG, nResult) + 4 * kMe);
+        } else if (id == kMsgDeal || id == kMsgRevolution || id == kMsgSnapshot) {
             resultDue = false;
+        }
         t->resultDue = resultDue;
+        t->myResult = myResult;
         t->roundOpen = t->state == kStatePlay && !referee.GetPlayList().empty();
         // A snapshot tells the round's last play but not its cards: the
         // table it draws holds none.
@@ -699,6 +703,26 @@ protected:
             (resultUp || t.state >= kStatePointRound1))
             Fault(check, At(me) + (resultUp ? "the result pane missing" : "the result pane shown") +
                              " in state " + std::to_string(t.state));
+        // Above the result stands the banner of how my seat came out, and
+        // only that one: none for a draw.
+        if (resultUp && frames->Playing(kResultPaneSprite) != nullptr) {
+            const bool won = t.myResult == 2, lost = t.myResult == 1;
+            const bool winShown = frames->Playing(kWinSprite) != nullptr;
+            const bool lossShown = frames->Playing(kLoseSprite) != nullptr;
+            if (won != winShown || lost != lossShown)
+                Fault(check, At(me) + "after a " +
+                                 (won    ? "win"
+                                  : lost ? "loss"
+                                         : "draw") +
+                                 " the banner of a " +
+                                 (winShown    ? "win"
+                                  : lossShown ? "loss"
+                                              : "(none)") +
+                                 " shows");
+            ++phase[won    ? "the result of a win"
+                    : lost ? "the result of a loss"
+                           : "the result of a draw"];
+        }
         // The reel shows while its button says so.
         const bool reelOpen = wnd->ShownButtons().count(kCmdReelOpen) != 0;
         if (reelOpen != (frames->Playing(kReelPaneSprite) != nullptr))
@@ -1018,16 +1042,25 @@ protected:
     // ---- what a person does besides answering the table ----
     // Starts with an enabled chip other than the multiple chosen now, the
     // chip drawn down.
+    // Every other time the chip of the table's largest multiple, when it
+    // stands: the edge a handler may get wrong.
     bool PressChip() {
+        std::vector<int> chips;
         for (const auto& [id, rect] : wnd->ShownEnabledButtons()) {
             const auto* chip = dynamic_cast<const CSpriteButton*>(wnd->FindItem(id));
             if (id >= kCmdChipFirst && id <= kCmdChipLast && chip != nullptr &&
-                chip->GetState() != kButtonDown && Press(id)) {
-                ++phase["a chip pressed to start"];
-                return true;
-            }
+                chip->GetState() != kButtonDown)
+                chips.push_back(id);
         }
-        return false;
+        const int largest = kCmdChipFirst - 1 + Referee().GetTableHead().nMaxMultiple;
+        const bool top =
+            ++chipPresses % 2 == 0 && std::find(chips.begin(), chips.end(), largest) != chips.end();
+        if (chips.empty() || !Press(top ? largest : chips.front()))
+            return false;
+        ++phase["a chip pressed to start"];
+        if (top)
+            ++phase["the chip of the largest multiple pressed"];
+        return true;
     }
     // Clicks a shown, enabled button that opens or closes something of the
     // table; false when it is not there.
@@ -1548,6 +1581,8 @@ protected:
     Truth roundTruth;
     int publishedPlaces[kSeatCount] = {-1, -1, -1, -1, -1, -1};
     bool resultDue = false, pointMarksUnsure = false;
+    int myResult = 0;
+    int chipPresses = 0;
     std::multiset<int> lastHands[kSeatCount];
     bool dissolved = false;
     int sinceTick = 0;
@@ -1614,6 +1649,10 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "the hint (Search)",
                             "a cue to a partner",
                             "a chip pressed to start",
+                            "the chip of the largest multiple pressed",
+                            "the result of a win",
+                            "the result of a loss",
+                            "the result of a draw",
                             "the score history opened",
                             "the reel pane opened",
                             "the last cards pane opened",

@@ -151,7 +151,13 @@ protected:
                 texts.push_back(line.substr(call.size() + 1));
         return texts;
     }
+    // The latest of them; none fails the check that reads it, not the whole run.
+    std::string LastTold(const std::string& call) const {
+        const std::vector<std::string> texts = Told(call);
+        return texts.empty() ? "(no " + call + ")" : texts.back();
+    }
     std::vector<std::string> Notices() const { return Told("ShowNotice"); }
+    std::string LastNotice() const { return LastTold("ShowNotice"); }
     std::vector<std::string> Reel() const { return Told("WriteReelLine"); }
     bool Sounded(const std::string& file) const { return view.Called("PlayGameSound " + file); }
 

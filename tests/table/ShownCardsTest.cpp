@@ -111,6 +111,16 @@ TEST_F(ShownCardsTest, CueCardsLieBelowThePartnersPlaces) {
     cue.anchor = 8;
     EXPECT_EQ(CueSprites(false).front()->x, Client(cue).x);
     EXPECT_EQ(PlayingSprites(), 3);
+
+    // A card this client is not shown (255) lies face down among the others.
+    const int withHidden[] = {Card(3, 5), 255};
+    hands.ShowCueCards(withHidden, 2, right);
+    Settle();
+    ASSERT_EQ(CueSprites(false).size(), 2u);
+    int backs = 0;
+    for (const SPRITEINFO* sprite : CueSprites(false))
+        backs += sprite->posImage == hands.GetLittleCardBackImage();
+    EXPECT_EQ(backs, 1);
 }
 
 TEST_F(ShownCardsTest, ABrokenRecordShowsNothing) {

@@ -172,7 +172,7 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     Deliver(*second);
     EXPECT_EQ(records.PendingTributes().size(), 2u);
     EXPECT_TRUE(Notices().empty()) << "no fading notice beside it";
-    EXPECT_EQ(Told("ShowQuestionLine").back(), "请您还给[p0]1张贡牌(憋贡)。")
+    EXPECT_EQ(LastTold("ShowQuestionLine"), "请您还给[p0]1张贡牌(憋贡)。")
         << "the first open return";
 
     EXPECT_EQ(theBoard.GetGameState(), kStateTribute);
@@ -185,8 +185,7 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     Deliver(moved);
     EXPECT_EQ(records.PendingTributes().size(), 1u);
     EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionReturnTribute) << "one more is due";
-    EXPECT_EQ(Told("ShowQuestionLine").back(), "请您还给[p3]2张贡牌(憋贡)。")
-        << "the next one open";
+    EXPECT_EQ(LastTold("ShowQuestionLine"), "请您还给[p3]2张贡牌(憋贡)。") << "the next one open";
     Deliver(*due);
     EXPECT_EQ(records.PendingTributes().size(), 1u);
     Deliver(moved);
@@ -196,9 +195,9 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     // Another seat's return: a waiting notice while nothing of mine is due.
     due->nReturner = 4;
     Deliver(*due);
-    EXPECT_EQ(Notices().back(), "等待玩家还(憋贡)...");
+    EXPECT_EQ(LastNotice(), "等待玩家还(憋贡)...");
     EXPECT_TRUE(records.PendingTributes().empty());
-    EXPECT_EQ(Told("ShowQuestionLine").back(), "");
+    EXPECT_EQ(LastTold("ShowQuestionLine"), "");
 }
 
 TEST_F(TableTributes, ACleanSweepIsCheeredAndItsGameGoesAtOnce) {
@@ -318,13 +317,13 @@ TEST_F(TablePhases, APointRoundAsksMeUnlessIAnsweredAndAnswersAreStored) {
     point.nKind = kStatePointRound1;
     Deliver(point);
     EXPECT_EQ(theBoard.GetSeatActionMask(kMe), 0);
-    EXPECT_EQ(Notices().back(), "等待玩家宣点...");
+    EXPECT_EQ(LastNotice(), "等待玩家宣点...");
     point.bAnswer = 1;
     point.nKind = 3;
     point.nSeat = 5;
     Deliver(point);
     EXPECT_EQ(theBoard.GetOpenedPoint(5), 1);
-    EXPECT_EQ(Notices().back(), "[p5]开点了...");
+    EXPECT_EQ(LastNotice(), "[p5]开点了...");
 }
 
 // The revolution asks only the asked seats; the gousiji stores its final

@@ -160,6 +160,13 @@ TEST_F(TableRecordsSmall, TheSixthStartBeginsTheGameAndAFeeIsTaken) {
     EXPECT_EQ(theBoard.GetUserInfo(1).nBeans, 1000 - 30);
     EXPECT_EQ(theBoard.GetUserInfo(0).nBeans, 1000);
     EXPECT_TRUE(Sounded("start.wav"));
+
+    // Fees of any size take the beans to their lowest, never round past it.
+    start.nSeat = 2;
+    start.nStartFee = INT32_MAX;
+    Deliver(start);
+    Deliver(start);
+    EXPECT_EQ(theBoard.GetUserInfo(2).nBeans, INT32_MIN);
 }
 
 TEST_F(TableRecordsSmall, ADealFillsMyHandAndHoldsReceivingWhileItIsShown) {
@@ -168,8 +175,17 @@ TEST_F(TableRecordsSmall, ADealFillsMyHandAndHoldsReceivingWhileItIsShown) {
     EXPECT_EQ(theBoard.GetHandCardCount(kMe), 36);
     EXPECT_EQ(theBoard.GetGameState(), kStatePointRound2);
     EXPECT_TRUE(Sounded("xipai.wav"));
+    EXPECT_TRUE(view.Called("StartDeal 36 " + std::to_string(kMe)));
     EXPECT_TRUE(client.ReceiveGate().IsHeld()) << "held while the cards go round";
     client.ReceiveGate().Release(CReceiveGate::kRecord); // the deal shown
+
+    // A shorter hand deals the cards it holds, no more.
+    auto shorter = DealOf36();
+    shorter->nCount = 20;
+    view.calls.clear();
+    Deliver(*shorter);
+    EXPECT_TRUE(view.Called("StartDeal 20 " + std::to_string(kMe)));
+    client.ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
 TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
@@ -184,10 +200,10 @@ TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
     trust.bOn = 0;
     Deliver(trust);
     EXPECT_EQ(theBoard.GetTrustWord(kMe), 0);
-    EXPECT_NE(Notices().back().find("已托管2次"), std::string::npos) << Notices().back();
+    EXPECT_NE(LastNotice().find("已托管2次"), std::string::npos) << LastNotice();
     trust.nSwitchCount = 4;
     Deliver(trust);
-    EXPECT_EQ(Notices().back(), "您本局托管已超过3次，不能再取消托管！");
+    EXPECT_EQ(LastNotice(), "您本局托管已超过3次，不能再取消托管！");
     EXPECT_TRUE(Sounded("notrust.wav"));
 
     // Another seat: its word only.
@@ -207,7 +223,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     std::copy(order, order + kSeatCount, places.nPlaces);
     places.nSeat = 4;
     Deliver(places);
-    EXPECT_EQ(Notices().back(), "由于[p4]本局的名次为大落!");
+    EXPECT_EQ(LastNotice(), "由于[p4]本局的名次为大落!");
     for (int seat = 0; seat < kSeatCount; ++seat)
         EXPECT_TRUE(theBoard.GetSeatStatus(seat) & kStatusOut2) << seat;
     EXPECT_EQ(theBoard.GetSeatActionMask(4), kActionTakeOut) << "the mask is the referee's";
@@ -216,7 +232,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
 
     places.nSeat = kMe;
     Deliver(places);
-    EXPECT_EQ(Notices().back(), "由于您本局的名次为二落!");
+    EXPECT_EQ(LastNotice(), "由于您本局的名次为二落!");
     // A causing seat outside the table: no notice.
     places.nSeat = 9;
     Deliver(places);
@@ -229,7 +245,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     Deliver(places);
     EXPECT_EQ(theBoard.GetPlaces(), std::vector<int>{1});
     EXPECT_TRUE(theBoard.GetSeatStatus(3) & kStatusOut2);
-    EXPECT_EQ(Notices().back(), "由于[p3]本局的名次为大落!");
+    EXPECT_EQ(LastNotice(), "由于[p3]本局的名次为大落!");
 }
 
 TEST_F(TableRecordsSmall, DroppedTributesNameTheSeatsInTheChat) {
@@ -282,6 +298,13 @@ TEST_F(TableRecordsSmall, AGuessWonAddsBeansAndReachesTheBettingDialogOnlyForMe)
     guess.nSeat = kMe;
     Deliver(guess);
     EXPECT_EQ(app.chat.back(), "恭喜您竞猜中奖啦，您赢得游戏豆:20个, 本盘还剩1次竞猜机会!");
+
+    // Wins of any size take the beans to their highest, never round past it.
+    guess.nSeat = 1;
+    guess.nAmount = INT32_MAX;
+    Deliver(guess);
+    Deliver(guess);
+    EXPECT_EQ(theBoard.GetUserInfo(1).nBeans, INT32_MAX);
 }
 
 TEST_F(TableRecordsSmall, ShaoAndBieNoticesGoToTheReelAndOnRequestTheTable) {
@@ -327,7 +350,7 @@ TEST_F(TableRecordsSmall, TrustWordsTheGameEndAndABeanLockFailure) {
     tagGAMEENDMSG end;
     InitGameEndMsg(end);
     Deliver(end);
-    EXPECT_EQ(Notices().back(), "有人托管游戏，游戏结束！");
+    EXPECT_EQ(LastNotice(), "有人托管游戏，游戏结束！");
 }
 
 } // namespace
