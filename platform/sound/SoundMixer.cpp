@@ -201,8 +201,7 @@ void SoundMixer::Step(int16_t* out, size_t frames) {
         }
     }
     if (out)
-        for (size_t i = 0; i < frames * 2; ++i)
-            out[i] = int16_t(std::clamp<int32_t>(m_accumulator[i], INT16_MIN, INT16_MAX));
+        m_limiter.Apply(m_accumulator.data(), out, frames);
 }
 
 bool SoundMixer::StepClip(Voice& v, size_t frames, size_t& done) {

@@ -6,6 +6,7 @@
 // summed with clipping. An output device pulls rendered frames from its own
 // thread; Render is also the offline form the tests use. Thread-safe.
 
+#include "platform/sound/PeakLimiter.h"
 #include "platform/sound/WaveFile.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ constexpr long kVolumeMin = -10000;
 class SoundMixer {
 public:
     static constexpr int kDefaultRate = 44100;
-    explicit SoundMixer(int rate = kDefaultRate) : m_rate(rate) {}
+    explicit SoundMixer(int rate = kDefaultRate) : m_rate(rate), m_limiter(rate) {}
 
     int Rate() const { return m_rate; }
     // Converts a wave to the mixer's format; null when it cannot be converted
@@ -113,6 +114,7 @@ private:
     EndListener m_onEnd;
     std::vector<int32_t> m_accumulator;
     std::vector<int16_t> m_streamBuffer;
+    PeakLimiter m_limiter;
 };
 
 } // namespace platform

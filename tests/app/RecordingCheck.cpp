@@ -15,7 +15,8 @@
 //       not the clock, so the same in every run). Each sound the table asked
 //       for must begin within 300 ms of its request: it is found by its own
 //       samples in what the recording holds beyond the music, and taken out
-//       once found, so that one sound heard answers one request. Prints
+//       once found, so that one sound heard answers one request. No two
+//       frames in a row may stand at full scale (a mix cut off there). Prints
 //       every request, then each second's levels.
 //   recording_check --write-song FILE
 //       Writes a two-second MIDI melody for the music test.
@@ -23,6 +24,7 @@
 // Exit status 0 when all holds, 1 when not, 2 when the files cannot be read.
 
 #include "platform/sound/MidiSynth.h"
+#include "platform/sound/PeakLimiter.h"
 #include "platform/sound/SoundFile.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/system/FileIo.h"
@@ -71,11 +73,14 @@ struct Samples {
     // A sound's start: from its first frame above a hundredth of its peak (a
     // quiet lead-in tells nothing), kWindowFrames at most.
     size_t first = 0, count = 0;
-    // Of a recording: the frames the mixer clipped (a channel at its limit),
-    // where the sounds' sum is not heard. They are left out of every
-    // comparison and are silent in raw.
+    // Of a recording: the frames the mixer's limiter turned down (a channel
+    // at its ceiling), where the sounds' sum is not heard as it is. They are
+    // left out of every comparison and are silent in raw.
     std::vector<bool> clipped;
     Taken unclipped;
+    // Runs of two or more frames with a channel at full scale: a mix cut off
+    // there, heard as crackle.
+    size_t fullScaleRuns = 0;
 };
 
 double Dot(const float* a, const float* b, size_t n) {
@@ -97,13 +102,19 @@ bool ReadRecording(const std::string& path, Samples& out) {
     const size_t frames = bytes.size() / 4;
     out.raw.resize(frames);
     out.clipped.resize(frames);
+    size_t fullScaleRun = 0;
     for (size_t i = 0; i < frames; ++i) {
         int16_t left, right;
         memcpy(&left, bytes.data() + i * 4, 2);
         memcpy(&right, bytes.data() + i * 4 + 2, 2);
-        const auto atLimit = [](int16_t v) { return v == INT16_MAX || v == INT16_MIN; };
-        out.clipped[i] = atLimit(left) || atLimit(right);
+        const auto atCeiling = [](int16_t v) {
+            return std::abs(int(v)) >= platform::PeakLimiter::kCeiling;
+        };
+        const auto atFullScale = [](int16_t v) { return v == INT16_MAX || v == INT16_MIN; };
+        out.clipped[i] = atCeiling(left) || atCeiling(right);
         out.raw[i] = out.clipped[i] ? 0.0f : float(left) + float(right);
+        fullScaleRun = atFullScale(left) || atFullScale(right) ? fullScaleRun + 1 : 0;
+        out.fullScaleRuns += fullScaleRun == 2;
     }
     out.unclipped = TakenWhereNot(out.clipped);
     return true;
@@ -579,6 +590,8 @@ int main(int argc, char** argv) {
         printf("  (judged until %.3f s, where a sound asked for too late to tell may begin)\n",
                double(heards.lateFrom) / kRate);
     ok &= playing == seconds.size() && seconds.size() >= needed;
+    printf("full scale: %zu runs of two frames or more\n", recording.fullScaleRuns);
+    ok &= recording.fullScaleRuns == 0;
     printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 // and silence.
 
 #include "platform/sound/MidiSynth.h"
+#include "platform/sound/PeakLimiter.h"
 #include "platform/sound/SoundFile.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/system/FileIo.h"
@@ -48,6 +49,7 @@ struct Session {
     size_t musicDelay = 0;   // blocks from its request to its start
     size_t stopAt = kNever;  // the block where the music stops
     size_t againAt = kNever; // where it starts again from its beginning
+    size_t clipAt = kNever;  // a block cut off at full scale, as a mixer without headroom does
     std::vector<Ask> sounds;
     size_t blocks = 0;
 };
@@ -113,6 +115,8 @@ protected:
                     mixer.Start(Clip(mixer, ask.file), false, 1.0f);
             }
             mixer.Render(block.data(), kBlock);
+            if (b == session.clipAt)
+                std::fill(block.begin() + 100, block.begin() + 140, INT16_MAX);
             recording.append(reinterpret_cast<const char*>(block.data()), block.size() * 2);
         }
         if (song)
@@ -245,8 +249,8 @@ TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
 
     // The song begun 325 ms after its request (the sound font loading on a
     // busy machine) under five sounds asked for at its start, two at once
-    // and three a block later, whose sum clips: each is heard, and one
-    // missing still fails.
+    // and three a block later, whose sum is held under full scale: each is
+    // heard, and one missing still fails.
     Session crowded = session;
     crowded.musicDelay = 14;
     crowded.sounds.clear();
@@ -259,10 +263,15 @@ TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
     ASSERT_TRUE(ReadWholeFile(m_folder.File("audio.raw"), recording, size_t(1) << 26));
     std::vector<int16_t> samples(recording.size() / 2);
     memcpy(samples.data(), recording.data(), samples.size() * 2);
-    EXPECT_NE(std::count(samples.begin(), samples.end(), INT16_MAX) +
-                  std::count(samples.begin(), samples.end(), INT16_MIN),
-              0)
-        << "the sum never clipped";
+    EXPECT_NE(std::count(samples.begin(), samples.end(), platform::PeakLimiter::kCeiling), 0)
+        << "the sum never reached the ceiling: the limiter was not tried";
+    EXPECT_EQ(verdict.Count("full scale: 0 runs"), 1) << verdict.report;
+    // A mix cut off at full scale fails, however well the rest is heard.
+    Session clipped = crowded;
+    clipped.clipAt = 40;
+    verdict = Judge(clipped);
+    EXPECT_EQ(verdict.status, 1) << verdict.report;
+    EXPECT_EQ(verdict.Count("full scale: 1 runs"), 1) << verdict.report;
     crowded.sounds[3].delay = kNever;
     verdict = Judge(crowded);
     EXPECT_EQ(verdict.status, 1) << verdict.report;

@@ -75,7 +75,7 @@ TEST(WaveFileTest, RefusesBrokenAndTruncatedFilesWithoutReadingPastTheirEnd) {
     EXPECT_FALSE(Parse("RIFX....WAVE", wave));
 }
 
-TEST(SoundMixerTest, TwoVoicesMixIntoTheSumWithGainsLoopsAndClipping) {
+TEST(SoundMixerTest, TwoVoicesMixIntoTheSumWithGainsLoopsAndNoClipping) {
     SoundMixer mixer(8000);
     Wave a, b, loud;
     ASSERT_TRUE(Parse(MonoWave16(8000, {1000, 2000, 3000, 4000}), a));
@@ -95,11 +95,21 @@ TEST(SoundMixerTest, TwoVoicesMixIntoTheSumWithGainsLoopsAndClipping) {
     EXPECT_FALSE(mixer.IsPlaying(va)); // ran out
     mixer.StopAll();
 
+    // Two loud sounds together would pass full scale: their sum is held
+    // under it rather than cut off there, and once they are over a quiet
+    // sound plays untouched again.
     mixer.Start(mixer.Prepare(loud, "loud"), false, 1.0f);
     mixer.Start(mixer.Prepare(loud, "loud"), false, 1.0f);
     mixer.Render(out, 2);
-    EXPECT_EQ(out[0], 32767);
-    EXPECT_EQ(out[2], -32768);
+    EXPECT_EQ(out[0], PeakLimiter::kCeiling);
+    EXPECT_LE(-out[2], PeakLimiter::kCeiling);
+    EXPECT_GT(-out[2], PeakLimiter::kCeiling * 9 / 10) << "held, not silenced";
+    std::vector<int16_t> quiet(2 * 400);
+    mixer.Render(quiet.data(), 400); // a twentieth of a second
+    mixer.Start(clipA, false, 1.0f);
+    mixer.Render(out, 4);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 8),
+              (std::vector<int16_t>{1000, 1000, 2000, 2000, 3000, 3000, 4000, 4000}));
 }
 
 TEST(SoundMixerTest, ConvertsDepthChannelsAndRateAndMapsVolumes) {

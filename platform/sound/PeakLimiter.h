@@ -1,0 +1,29 @@
+#pragma once
+
+// Keeps the mixed sound under full scale. Sounds stacked over the music can
+// sum past it, and cutting them off there is heard as crackle: a frame whose
+// peak would pass the ceiling is turned down at once, and the gain comes back
+// to one over about a twentieth of a second. A mix that stays under the
+// ceiling passes unchanged.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+class PeakLimiter {
+public:
+    // About one decibel under full scale.
+    static constexpr int32_t kCeiling = 29200;
+
+    explicit PeakLimiter(int rate);
+    // Two summed channels a frame into 16-bit samples.
+    void Apply(const int32_t* mixed, int16_t* out, size_t frames);
+    float Gain() const { return m_gain; }
+
+private:
+    float m_gain = 1.0f;
+    float m_releasePerFrame;
+};
+
+} // namespace platform
