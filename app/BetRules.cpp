@@ -32,6 +32,18 @@ CString GuessesLeftText(const BetTable& table) {
     return text;
 }
 
+CString ClosedText(const BetTable& table, Closure closure) {
+    CString text;
+    if (closure == kNothingToStake)
+        text.Format("对不起，您最多可下注%d豆，不够最小投注额%d豆!", MaxBet(table),
+                    LeastBet(table));
+    else if (closure == kNoGuessLeft && table.guessesPerGame > 0)
+        text = RefusalText(table, kNoneLeft);
+    else if (closure == kNoGuessLeft)
+        text = "本桌没有竞猜机会，不能下注!";
+    return text;
+}
+
 CString ResultText(const BetTable& table, int beansWon) {
     CString text;
     if (beansWon >= 1)

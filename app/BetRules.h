@@ -11,6 +11,8 @@ namespace bet_rules {
 // codes that change no text (0, 1, 2).
 CString RefusalText(const BetTable& table, int code);
 CString GuessesLeftText(const BetTable& table);
+// Why the dialog takes no bet now (a closure other than kOpen).
+CString ClosedText(const BetTable& table, Closure closure);
 // The result of a guess: won (beans >= 1) or lost.
 CString ResultText(const BetTable& table, int beansWon);
 // The card painter's code of a drawn card index 0..53; 0 above 53.

@@ -12,6 +12,11 @@
 namespace {
 
 constexpr COLORREF kOrange = RGB(247, 90, 0);
+constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_RIGHT;
+// The captions end where the wealth (from x 137) and the beans (from x 317)
+// begin, on their line.
+constexpr RECT kWealthCaption{27, 65, 135, 80};
+constexpr RECT kBeansCaption{210, 65, 315, 80};
 
 } // namespace
 
@@ -68,6 +73,9 @@ void CExchangeCoinDlg::DrawFace() {
     face.LoadString(IDS_EXCHANGE_FACE);
     DrawText(face, CRect(27, 43, 200, 63), kOrange, 12, 700);
     DrawLinkWords(CRect(kIntroWord), CRect(kHelpWord));
+    // Each figure says what it counts, right up against it.
+    DrawText("您的财富值:", CRect(kWealthCaption), RGB(0, 0, 0), 12, 400, kCaptionFormat);
+    DrawText("您的游戏豆:", CRect(kBeansCaption), RGB(0, 0, 0), 12, 400, kCaptionFormat);
     CString number;
     number.Format("%d", m_nWealth);
     DrawText(number, CRect(137, 65, 200, 80), RGB(0, 0, 0), 12, 14);

@@ -128,19 +128,22 @@ void CTableDialogs::ShowTakeChanceDialog(BOOL show) {
     if (!HasTakeChanceDialog())
         return;
     m_pTakeChance->m_bShown = show;
+    if (show)
+        m_pTakeChance->TakeTable();
     m_pTakeChance->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
 void CTableDialogs::SetTakeChanceBeans(int beans) {
     if (HasTakeChanceDialog())
-        m_pTakeChance->SetDlgItemInt(IDC_BET_MAXIMUM, UINT(beans), TRUE);
+        m_pTakeChance->TakeMaxBet(beans);
 }
 
 void CTableDialogs::SetTakeChanceStatus(LPCSTR text) {
     if (!HasTakeChanceDialog())
         return;
     m_pTakeChance->m_strStatus = text ? text : "";
-    m_pTakeChance->DrawInfo();
+    // A new game may open the betting again, or find it still closed.
+    m_pTakeChance->TakeTable();
     m_pTakeChance->Invalidate();
 }
 

@@ -70,11 +70,15 @@ BOOL CTakeChanceDlg::OnInitDialog() {
     m_fontLarge.CreateFont(14, 0, 0, 0, 600, 0, 0, 0, 134, 3, 2, 1, 2, "宋体");
     SetDlgItemInt(IDC_BET_AMOUNT, UINT(m_nAmount), TRUE);
     ::SendMessage(::GetDlgItem(m_hWnd, IDC_BET_AMOUNT), EM_LIMITTEXT, kAmountChars, 0);
-    if (!LoadFace("TakeChanceBack", nullptr, RGB(204, 204, 204)))
+    const BetTable table = m_readTable();
+    const BOOL drawn = LoadFace("TakeChanceBack", nullptr, RGB(204, 204, 204));
+    m_strStatus = bet_rules::GuessesLeftText(table);
+    if (drawn)
+        LayoutButtons();
+    ApplyOffer(table, TRUE);
+    if (!drawn)
         return TRUE; // undrawn and unsized, as the theme left it
-    m_strStatus = bet_rules::GuessesLeftText(m_readTable());
     DrawInfo();
-    LayoutButtons();
     CenterWindow(m_pParent && m_pParent->GetSafeHwnd() ? m_pParent : nullptr);
     SetDlgItemInt(IDC_BET_MAXIMUM, UINT(m_nMaxBet), TRUE);
     return TRUE;
@@ -148,6 +152,51 @@ void CTakeChanceDlg::EnableOptions(int except) {
         m_btnOption[i].EnableWindow(i != except);
 }
 
+BOOL CTakeChanceDlg::ApplyOffer(const BetTable& table, BOOL sayWhy) {
+    const bet_rules::Closure closure = bet_rules::ClosureOf(table);
+    const BOOL closed = closure != bet_rules::kOpen;
+    if (closed) {
+        KillTimer(kShuffleTimer);
+        m_nOption = -1;
+        for (CSkinButton& option : m_btnOption)
+            option.EnableWindow(FALSE);
+        m_btnConfirm.EnableWindow(FALSE);
+        if (sayWhy)
+            m_strStatus = bet_rules::ClosedText(table, closure);
+    } else if (m_bClosed) {
+        // A new game, or beans won, opens it again.
+        EnableOptions(-1);
+        if (sayWhy)
+            m_strStatus = bet_rules::GuessesLeftText(table);
+    }
+    m_bClosed = closed;
+    return !closed;
+}
+
+void CTakeChanceDlg::ShowMaxBet(int figure) {
+    if (figure == m_nMaxBet)
+        return;
+    m_nMaxBet = figure;
+    SetDlgItemInt(IDC_BET_MAXIMUM, UINT(m_nMaxBet), TRUE);
+    CRect rect = ControlRect(IDC_BET_MAXIMUM);
+    InvalidateRect(&rect, FALSE);
+}
+
+void CTakeChanceDlg::TakeTable() {
+    const BetTable table = m_readTable();
+    ShowMaxBet(bet_rules::MaxBet(table));
+    ApplyOffer(table, TRUE);
+    DrawInfo();
+    InvalidateStatus();
+}
+
+void CTakeChanceDlg::TakeMaxBet(int figure) {
+    ShowMaxBet(figure);
+    ApplyOffer(m_readTable(), TRUE);
+    DrawInfo();
+    InvalidateStatus();
+}
+
 BOOL CTakeChanceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     if (id == IDC_BET_AMOUNT) {
@@ -180,6 +229,12 @@ void CTakeChanceDlg::OnOption(int id) {
     if (!UpdateData(TRUE))
         return;
     const BetTable table = m_readTable();
+    // The table may have closed since the dialog last looked.
+    if (!ApplyOffer(table, TRUE)) {
+        DrawInfo();
+        InvalidateStatus();
+        return;
+    }
     const bet_rules::Refusal refusal = bet_rules::Check(table, m_nAmount);
     if (refusal != bet_rules::kNone) {
         ShowRefusal(refusal);
@@ -198,10 +253,12 @@ void CTakeChanceDlg::OnConfirm() {
     // one bean is never sent.
     const int code =
         m_nAmount < 1 ? int(bet_rules::kBelowMinimum) : m_send(m_nSeat, m_nOption, m_nAmount);
-    if (code == 0)
+    if (code == 0) {
         m_btnConfirm.EnableWindow(FALSE);
-    else
+    } else {
         ShowRefusal(code);
+        ApplyOffer(m_readTable(), TRUE);
+    }
     DrawInfo();
     InvalidateStatus();
 }
@@ -233,17 +290,14 @@ LRESULT CTakeChanceDlg::OnGuessResult(WPARAM won, LPARAM card) {
     const BetTable table = m_readTable();
     m_strStatus = bet_rules::ResultText(table, int(won));
     DrawInfo();
-    const int maxBet = bet_rules::MaxBet(table);
-    if (maxBet != m_nMaxBet) {
-        m_nMaxBet = maxBet;
-        SetDlgItemInt(IDC_BET_MAXIMUM, UINT(m_nMaxBet), TRUE);
-        CRect rect = ControlRect(IDC_BET_MAXIMUM);
-        InvalidateRect(&rect, FALSE);
-    }
+    ShowMaxBet(bet_rules::MaxBet(table));
     InvalidateStatus();
     CRect box(kCardBox);
     InvalidateRect(&box, FALSE);
-    EnableOptions(-1);
+    // The result stays in words; the options come back only while another
+    // bet can be placed.
+    if (ApplyOffer(table, FALSE))
+        EnableOptions(-1);
     return 0;
 }
 

@@ -4,7 +4,9 @@
 // that shuffles faces while a bet is pending and shows the drawn card when
 // the table window passes on the result (WM_GUESS_RESULT). Modeless over
 // the table window, which shows and hides it; OK and Cancel only hide it,
-// Enter and Escape do nothing.
+// Enter and Escape do nothing. While no bet can be placed (no guess left
+// in the game, or less to stake than the least bet) its status line says
+// why and its options and 竞猜 are disabled.
 
 #include "app/BetRules.h"
 #include "app/SkinDialog.h"
@@ -31,6 +33,12 @@ public:
 
     BOOL Create();
     void DrawInfo();
+    // The table changed (shown again, a game started): the maximum and
+    // whether a bet can be placed are read again.
+    void TakeTable();
+    // My beans changed: the amount I may bet now.
+    void TakeMaxBet(int figure);
+    BOOL IsClosed() const { return m_bClosed; }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -64,11 +72,17 @@ private:
     void DrawCard(CDC& dc);
     void InvalidateStatus();
     void EnableOptions(int except);
+    // Closes the dialog to bets while the table offers none (the options
+    // and confirm disabled, the shuffle stopped; with sayWhy the status
+    // says why) and opens it again when it does; TRUE when open.
+    BOOL ApplyOffer(const BetTable& table, BOOL sayWhy);
+    void ShowMaxBet(int figure);
 
     TableReader m_readTable;
     BetSender m_send;
     int m_nSeat = 0;
     BOOL m_bWatcher = FALSE;
+    BOOL m_bClosed = FALSE;
     CWnd* m_pParent = nullptr;
     CSkinButton m_btnOK, m_btnCancel, m_btnConfirm;
     CSkinButton m_btnOption[5];

@@ -26,8 +26,21 @@ int MaxBet(const BetTable& table) {
     return int(std::clamp<int64_t>(free, 0, std::max(0, table.maxBet)));
 }
 
+int LeastBet(const BetTable& table) {
+    return std::max(table.minBet, 1);
+}
+
+Closure ClosureOf(const BetTable& table) {
+    if (GuessesLeft(table) <= 0)
+        return kNoGuessLeft;
+    // What MaxBet allows meets both the reserve and the maximum bet.
+    if (MaxBet(table) < LeastBet(table))
+        return kNothingToStake;
+    return kOpen;
+}
+
 Refusal Check(const BetTable& table, int amount) {
-    if (amount < table.minBet || amount < 1)
+    if (amount < LeastBet(table))
         return kBelowMinimum;
     if (int64_t(table.beans) - amount < table.reserve)
         return kPastReserve;

@@ -25,6 +25,12 @@ BetTable BetTableOf(const CGameLogic& board, int seat);
 int GuessesLeft(const BetTable& table);
 // beans - reserve, at least 0 and at most the maximum bet.
 int MaxBet(const BetTable& table);
+// Why no amount at all would pass Check now: no guess left in this game,
+// or less to stake than the least bet. kOpen when some amount would.
+enum Closure { kOpen, kNoGuessLeft, kNothingToStake };
+Closure ClosureOf(const BetTable& table);
+// The least amount Check takes: the minimum bet, and never below one bean.
+int LeastBet(const BetTable& table);
 // The first refusal an amount meets. An amount below 1 is refused as below
 // the minimum whatever the minimum is: the server refuses it too.
 Refusal Check(const BetTable& table, int amount);

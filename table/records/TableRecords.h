@@ -132,6 +132,10 @@ private:
     void TakeMultiplesFromHead();
     // A watcher's watched seat emptied, or taken again by a new player.
     void FollowWatchedSeat(int seat);
+    // The betting and exchange buttons show wherever the room has them (all
+    // but a room-mode table), from the table info on: a seated player is
+    // sent no snapshot before his first game.
+    void ShowCoinButtonsWhereAllowed();
     // A watcher's seat change: the hand parked by the snapshot of the seat
     // now watched becomes my seat's, and is drawn when it may be seen.
     void TakeParkedHand();

@@ -61,6 +61,7 @@ void CTableRecords::OnTableInfo(const tagTABLEINFO& msg) {
     m_view.RepaintPlates();
     if (IsSeat(me))
         m_view.ShowSeatMark(me, TRUE);
+    ShowCoinButtonsWhereAllowed();
     if (watchTarget) {
         for (int seat = 0; seat < kSeatCount; ++seat)
             m_marks.ShowTrustMark(seat, m_board.GetTrustWord(seat));
@@ -69,6 +70,11 @@ void CTableRecords::OnTableInfo(const tagTABLEINFO& msg) {
             FollowWatchedSeat(me);
     }
     m_view.RestartInfoTimers(2000);
+}
+
+void CTableRecords::ShowCoinButtonsWhereAllowed() {
+    if (!(m_board.GetRuleFlags() & kRuleRoomMode))
+        m_view.ShowCoinButtons();
 }
 
 void CTableRecords::FollowWatchedSeat(int seat) {
@@ -220,8 +226,7 @@ void CTableRecords::RedrawFromSnapshot(const tagSNAPSHOTMSG& msg) {
     MarkPlaces(msg.nPlaces, -1);
     if (!IsPlayer())
         m_view.EnableSeatButtons(FALSE);
-    if (!(rules & kRuleRoomMode))
-        m_view.ShowCoinButtons();
+    ShowCoinButtonsWhereAllowed();
     if (state == kStatePlay) {
         for (int seat = 0; seat < kSeatCount; ++seat) {
             if (!(msg.nActionMask[seat] & (kActionTakeOut | kActionShao)))
@@ -339,6 +344,7 @@ void CTableRecords::OnChangeSeatScene() {
                 m_client->SendWatcherCanSeeMyCard(1);
         }
     }
+    ShowCoinButtonsWhereAllowed();
     m_bChatEntered = 1;
     m_view.RepaintPlates();
     m_view.UpdateTitle(!IsPlayer());

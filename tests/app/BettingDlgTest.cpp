@@ -11,6 +11,7 @@
 #include "tests/table/ClientFixture.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 using namespace app_test;
@@ -25,16 +26,8 @@ protected:
         AppDialogTest::SetUp();
         savedHead = theBoard.GetTableHead();
         savedUser = theBoard.GetUserInfo(kSeat);
-        tagTABLEHEAD& head = theBoard.GetTableHead();
-        head.nMaxGuesses = 3;
-        head.nMinStake = 100;
-        head.nMaxStake = 5000;
-        head.nKeepBeans = 1000;
-        const int odds[5] = {50, 40, 10, 4, 2};
-        memcpy(head.nGuessOdds, odds, sizeof odds);
-        memset(head.nGuessesPlaced, 0, sizeof head.nGuessesPlaced);
-        head.nGuessesPlaced[kSeat] = 1;
-        SetBeans(4000);
+        OfferBets();
+        theBoard.GetTableHead().nGuessesPlaced[kSeat] = 1;
         client.m_nMySeat = kSeat;
         client.m_bWatcher = FALSE;
     }
@@ -46,12 +39,27 @@ protected:
         theBoard.SetUserInfo(kSeat, savedUser);
         AppDialogTest::TearDown();
     }
+    // Three guesses a game, none used, bets of 100 to 5000 keeping 1000 of
+    // my 4000 beans.
+    void OfferBets() {
+        tagTABLEHEAD& head = theBoard.GetTableHead();
+        head.nMaxGuesses = 3;
+        head.nMinStake = 100;
+        head.nMaxStake = 5000;
+        head.nKeepBeans = 1000;
+        const int odds[5] = {50, 40, 10, 4, 2};
+        memcpy(head.nGuessOdds, odds, sizeof odds);
+        memset(head.nGuessesPlaced, 0, sizeof head.nGuessesPlaced);
+        SetBeans(4000);
+    }
     void SetBeans(int beans) {
         tagUSERINFO user = theBoard.GetUserInfo(kSeat);
         user.nBeans = beans;
         theBoard.SetUserInfo(kSeat, user);
     }
     void Open(BOOL watcher = FALSE) {
+        if (dlg && dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
         dlg = std::make_unique<CTakeChanceDlg>(
             nullptr, [] { return bet_rules::BetTableOf(theBoard, kSeat); },
             [this](int seat, int option, int amount) {
@@ -170,13 +178,88 @@ TEST_F(BettingDlgTest, TheSendersRefusalsAreWordedWhenTheTableChangesAfterTheCho
     EXPECT_EQ(Status(), "对不起，您在本盘的3次竞猜机会已用完!");
     EXPECT_TRUE(client.sent.empty());
 
+    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_SUIT)) << "the last guess is gone";
+
     // An amount emptied to zero after the choice is never sent.
     theBoard.GetTableHead().nGuessesPlaced[kSeat] = 0;
     theBoard.GetTableHead().nMinStake = 0;
+    dlg->TakeTable(); // the next game
+    ClickItem(*dlg, IDC_BET_OPTION_BIG_JOKER);
+    ASSERT_TRUE(Enabled(*dlg, IDC_BET_CONFIRM));
     Type(*dlg, IDC_BET_AMOUNT, "0");
     ClickItem(*dlg, IDC_BET_CONFIRM);
     EXPECT_EQ(Status(), "对不起，您投注额小于最小投注额：0豆!");
     EXPECT_TRUE(client.sent.empty());
+}
+
+// No guess in the room, the game's guesses used, too few beans past the
+// reserve: the status says which, and neither the options nor 竞猜 take a
+// click (the dialog stays open, nothing shuffles, nothing is sent) until
+// the next game or more beans open it again.
+TEST_F(BettingDlgTest, WithNothingToOfferItSaysWhyAndTakesNoClickUntilTheTableOffersAgain) {
+    const int kOptions[] = {IDC_BET_OPTION_BIG_JOKER, IDC_BET_OPTION_SMALL_JOKER,
+                            IDC_BET_OPTION_TWO, IDC_BET_OPTION_SUIT, IDC_BET_OPTION_NUMBER};
+    const struct {
+        const char* what;
+        std::function<void()> close;
+        std::string text;
+    } cases[] = {
+        {"a room without guesses", [] { theBoard.GetTableHead().nMaxGuesses = 0; },
+         "本桌没有竞猜机会，不能下注!"},
+        {"the game's guesses used", [] { theBoard.GetTableHead().nGuessesPlaced[kSeat] = 3; },
+         "对不起，您在本盘的3次竞猜机会已用完!"},
+        {"too few beans", [this] { SetBeans(1050); },
+         "对不起，您最多可下注50豆，不够最小投注额100豆!"},
+    };
+    for (const auto& c : cases) {
+        OfferBets();
+        c.close();
+        Open();
+        dlg->m_bShown = TRUE;
+        EXPECT_EQ(Status(), c.text) << c.what;
+        EXPECT_TRUE(dlg->IsClosed()) << c.what;
+        for (int id : kOptions)
+            EXPECT_FALSE(Enabled(*dlg, id)) << c.what << ", option " << id;
+        EXPECT_FALSE(Enabled(*dlg, IDC_BET_CONFIRM)) << c.what;
+        if (c.text.find("50") != std::string::npos)
+            Save(*dlg, "betting_nothing_to_stake.png");
+        const int card = dlg->m_nShownCard;
+        ClickItem(*dlg, IDC_BET_OPTION_TWO);
+        ClickItem(*dlg, IDC_BET_CONFIRM);
+        Step(500);
+        EXPECT_TRUE(dlg->IsWindowVisible() && dlg->m_bShown) << c.what << ": still open";
+        EXPECT_EQ(dlg->m_nOption, -1) << c.what;
+        EXPECT_EQ(dlg->m_nShownCard, card) << c.what << ": nothing shuffles";
+        EXPECT_EQ(Status(), c.text) << c.what;
+        EXPECT_EQ(sends, 0) << c.what;
+
+        // The next game (or beans won) offers bets again.
+        OfferBets();
+        dlg->TakeTable();
+        EXPECT_EQ(Status(), "本盘剩余竞猜机会为3次!") << c.what;
+        for (int id : kOptions)
+            EXPECT_TRUE(Enabled(*dlg, id)) << c.what << ", option " << id;
+        ClickItem(*dlg, IDC_BET_OPTION_TWO);
+        EXPECT_TRUE(Enabled(*dlg, IDC_BET_CONFIRM)) << c.what;
+    }
+    Save(*dlg, "betting_reopened.png");
+}
+
+// The game's last guess: its result stays in words, and the options do not
+// come back.
+TEST_F(BettingDlgTest, TheLastGuessesResultLeavesTheOptionsDisabled) {
+    Open();
+    ClickItem(*dlg, IDC_BET_OPTION_SUIT);
+    ClickItem(*dlg, IDC_BET_CONFIRM);
+    ASSERT_EQ(sends, 1);
+    theBoard.GetTableHead().nGuessesPlaced[kSeat] = 3;
+    dlg->SendMessage(WM_GUESS_RESULT, 0, 9);
+    EXPECT_EQ(Status(), "抱歉，您没有中奖，本盘剩余竞猜机会为0次!");
+    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_SUIT));
+    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_TWO));
+    // Shown again from the table, it says why.
+    dlg->TakeTable();
+    EXPECT_EQ(Status(), "对不起，您在本盘的3次竞猜机会已用完!");
 }
 
 TEST_F(BettingDlgTest, TheAmountTakesSevenCharactersAndABadOneIsRefusedByTheField) {

@@ -220,6 +220,38 @@ TEST_F(CoinDlgTest, TheLinksOpenTheirPagesAndShowTheHand) {
     EXPECT_NE(log.find("WealthHelp address"), std::string::npos) << log;
 }
 
+// Each figure of the exchange says what it counts, and each blue "这里" of
+// both dialogs where it leads (their shared page carries the link words):
+// dark words stand right before each figure and on both sides of each link.
+TEST_F(CoinDlgTest, EachFigureAndLinkSaysWhatItIs) {
+    auto inked = [](CWnd& dialog, RECT area) {
+        int dark = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const uint32_t p = PixelOf(dialog.GetSafeHwnd(), x, y);
+                dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 360;
+            }
+        return dark;
+    };
+    // Clear of the blue words: the first at x 55, the second at 219 (the
+    // exchange) or 222 (the charge), each 24 pixels wide.
+    const std::pair<const char*, RECT> links[] = {
+        {"before the first link", {20, 137, 54, 150}},
+        {"after the first link", {81, 137, 140, 150}},
+        {"before the second link", {185, 137, 218, 150}},
+        {"after the second link", {248, 137, 320, 150}},
+    };
+    OpenExchange();
+    EXPECT_GT(inked(*exchange, RECT{85, 65, 136, 80}), 15) << "the wealth's caption";
+    EXPECT_GT(inked(*exchange, RECT{265, 65, 316, 80}), 15) << "the beans' caption";
+    for (const auto& [where, area] : links)
+        EXPECT_GT(inked(*exchange, area), 15) << "the exchange, " << where;
+    Save(*exchange, "exchange_face.png");
+    OpenCharge(2000, 2);
+    for (const auto& [where, area] : links)
+        EXPECT_GT(inked(*charge, area), 15) << "the charge, " << where;
+}
+
 TEST_F(CoinDlgTest, AChargeShowsTheServersOfferAndOkSendsIt) {
     OpenCharge(2000, 2);
     EXPECT_EQ(charge->m_nChargeAmount, 2000);

@@ -77,6 +77,35 @@ TEST(BetRules, EveryRefusalAndResultIsWorded) {
     EXPECT_STREQ(bet_rules::ResultText(table, 0), "抱歉，您没有中奖，本盘剩余竞猜机会为2次!");
 }
 
+// The dialog closes to bets exactly when no amount at all would pass the
+// checks, and then has words for why (the dialog's tests read them).
+TEST(BetRules, ATableIsClosedToBetsExactlyWhenNoAmountWouldPass) {
+    int closed = 0, open = 0;
+    for (int guessesUsed : {0, 2, 3})
+        for (int minBet : {0, 1, 100, 3001})
+            for (int maxBet : {0, 99, 100, 5000})
+                for (int beans : {0, 1099, 1100, 4000, 100000}) {
+                    BetTable table = Table();
+                    table.guessesUsed = guessesUsed;
+                    table.minBet = minBet;
+                    table.maxBet = maxBet;
+                    table.beans = beans;
+                    bool anyPasses = false;
+                    for (int amount = -1; amount <= 5001 && !anyPasses; ++amount)
+                        anyPasses = bet_rules::Check(table, amount) == bet_rules::kNone;
+                    const bet_rules::Closure closure = bet_rules::ClosureOf(table);
+                    EXPECT_EQ(closure == bet_rules::kOpen, anyPasses)
+                        << "used " << guessesUsed << " min " << minBet << " max " << maxBet
+                        << " beans " << beans;
+                    if (closure != bet_rules::kOpen) {
+                        EXPECT_FALSE(bet_rules::ClosedText(table, closure).IsEmpty());
+                    }
+                    (anyPasses ? open : closed)++;
+                }
+    EXPECT_GT(open, 10);
+    EXPECT_GT(closed, 10);
+}
+
 TEST(BetRules, DrawnCardsBecomePainterCodes) {
     const std::pair<int, int> codes[] = {{0, 51},  {11, 49}, {12, 50}, {13, 67},
                                          {52, 46}, {53, 30}, {54, 0},  {-1, 0}};

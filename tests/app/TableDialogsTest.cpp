@@ -10,6 +10,8 @@
 #include "app/MagnifierWnd.h"
 #include "app/TakeChanceDlg.h"
 #include "assets/resource.h"
+#include "game/GameLogic.h"
+#include "table/client/GameNetClient.h"
 #include "tests/app/DialogKit.h"
 
 using namespace app_test;
@@ -72,19 +74,60 @@ TEST_F(TableDialogsTest, TheHistoryIsKeptAboveTheLineTheTableGives) {
 }
 
 TEST_F(TableDialogsTest, TheBettingDialogTakesTheTablesFigures) {
+    // A table of three guesses a game, bets up to 5000 keeping 1000 beans.
+    const tagTABLEHEAD savedHead = theBoard.GetTableHead();
+    const int seat = theClient.m_nMySeat;
+    const tagUSERINFO savedUser = theBoard.GetUserInfo(seat);
+    tagTABLEHEAD& head = theBoard.GetTableHead();
+    head.nMaxGuesses = 3;
+    head.nMinStake = 100;
+    head.nMaxStake = 5000;
+    head.nKeepBeans = 1000;
+    head.nGuessesPlaced[seat] = 0;
+    tagUSERINFO user = savedUser;
+    user.nBeans = 3500;
+    theBoard.SetUserInfo(seat, user);
+
     ASSERT_TRUE(dialogs.CreateTakeChanceDialog(&table));
     dialogs.ShowTakeChanceDialog(TRUE);
     EXPECT_TRUE(dialogs.IsTakeChanceShown());
-    dialogs.SetTakeChanceBeans(2500);
-    EXPECT_EQ(TextOf(*dialogs.GetTakeChance(), IDC_BET_MAXIMUM), "2500");
+    CTakeChanceDlg& dlg = *dialogs.GetTakeChance();
+    EXPECT_EQ(TextOf(dlg, IDC_BET_MAXIMUM), "2500");
+    user.nBeans = 4000;
+    theBoard.SetUserInfo(seat, user);
+    dialogs.SetTakeChanceBeans(3000);
+    EXPECT_EQ(TextOf(dlg, IDC_BET_MAXIMUM), "3000");
     dialogs.SetTakeChanceStatus("本盘剩余竞猜机会为3次!");
-    EXPECT_STREQ(dialogs.GetTakeChance()->m_strStatus, "本盘剩余竞猜机会为3次!");
+    EXPECT_STREQ(dlg.m_strStatus, "本盘剩余竞猜机会为3次!");
+    EXPECT_TRUE(Enabled(dlg, IDC_BET_OPTION_TWO));
     dialogs.PostTakeChanceResult(0, 13);
     PumpPending();
-    EXPECT_EQ(dialogs.GetTakeChance()->m_nShownCard, 13) << "the drawn card is shown";
+    EXPECT_EQ(dlg.m_nShownCard, 13) << "the drawn card is shown";
+
+    // Hidden while the game's guesses were used: shown again, it says so and
+    // takes no choice; so does a new status from a table with none.
     dialogs.ShowTakeChanceDialog(FALSE);
     EXPECT_FALSE(dialogs.IsTakeChanceShown());
-    EXPECT_FALSE(dialogs.GetTakeChance()->IsWindowVisible());
+    EXPECT_FALSE(dlg.IsWindowVisible());
+    head.nGuessesPlaced[seat] = 3;
+    dialogs.ShowTakeChanceDialog(TRUE);
+    EXPECT_STREQ(dlg.m_strStatus, "对不起，您在本盘的3次竞猜机会已用完!");
+    EXPECT_FALSE(Enabled(dlg, IDC_BET_OPTION_TWO));
+    head.nMaxGuesses = 0;
+    head.nGuessesPlaced[seat] = 0;
+    dialogs.SetTakeChanceStatus("本盘剩余竞猜机会为0次!");
+    EXPECT_STREQ(dlg.m_strStatus, "本桌没有竞猜机会，不能下注!");
+    // My beans fall below the reserve in a table that offers guesses.
+    head.nMaxGuesses = 3;
+    user.nBeans = 900;
+    theBoard.SetUserInfo(seat, user);
+    dialogs.SetTakeChanceBeans(0);
+    EXPECT_EQ(TextOf(dlg, IDC_BET_MAXIMUM), "0");
+    EXPECT_STREQ(dlg.m_strStatus, "对不起，您最多可下注0豆，不够最小投注额100豆!");
+    EXPECT_FALSE(Enabled(dlg, IDC_BET_OPTION_TWO));
+
+    theBoard.GetTableHead() = savedHead;
+    theBoard.SetUserInfo(seat, savedUser);
 }
 
 TEST_F(TableDialogsTest, EachExchangeRequestReplacesTheOpenDialog) {

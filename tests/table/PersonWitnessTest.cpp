@@ -317,7 +317,8 @@ protected:
     }
 
     // ---- a table, its window and the stepped clock ----
-    void OpenTable(const std::string& rules, uint32_t seed, bool watcher, int cardOrder) {
+    void OpenTable(const std::string& rules, uint32_t seed, bool watcher, int cardOrder,
+                   bool roomMode = false) {
         CloseTable();
         ClearBoard();
         theBoard.ResetGameData();
@@ -342,6 +343,11 @@ protected:
         // table's rules allow it.
         if (watcher)
             options.extraRuleFlags = kRuleChatWatchTarget;
+        // A room-mode table has neither the betting nor the exchange.
+        if (roomMode)
+            options.extraRuleFlags |= kRuleRoomMode;
+        coinLookDue = !watcher;
+        coinLookAfterReconnect = false;
         // Bots alone would play game after game in one turn. At my table a
         // bot answers one question at a time, once the window has shown all
         // before (PlayTable), as it would wait for a person: otherwise a
@@ -843,6 +849,16 @@ protected:
         if (acting && t.state == kStateTribute && (mask & kActionReturnTribute) &&
             !wnd->ShownButtons().count(kCmdReturnTribute))
             Fault(checks[3], At(me) + "a return is owed but the return button is not shown");
+        // The betting and the exchange stand ready from the table's first
+        // record on, wherever the room has them, and nowhere else.
+        const std::map<int, CRect> enabled = wnd->ShownEnabledButtons();
+        const std::set<int> shown = wnd->ShownButtons();
+        const bool coinRoom = !(t.rules & kRuleRoomMode);
+        for (int id : {kCmdTakeChance, kCmdExchange})
+            if (coinRoom ? !enabled.count(id) : shown.count(id) != 0)
+                Fault(checks[3], At(me) + "button " + std::to_string(id) +
+                                     (coinRoom ? " not shown and enabled at a table that has it"
+                                               : " shown in a room without it"));
     }
     // Whether the record moves cards between two seats other than the
     // watched one: a tribute, its return or a bought three.
@@ -1074,8 +1090,8 @@ protected:
     }
     // Once a game, while the table asks something of me, the person looks
     // at the reel, the last cards or the score history (opens it, looks,
-    // closes it: the checks see it open), cues a partner whose cards lie
-    // open, and after a reconnect opens the betting and the exchange.
+    // closes it: the checks see it open) and cues a partner whose cards lie
+    // open.
     void LookAround(int state, int mask) {
         const int game = Referee().GetGamesPlayed();
         if (state == kStatePlay && lookedGame != game && mask != 0) {
@@ -1109,17 +1125,20 @@ protected:
             cuedGame = game;
             Cue();
         }
-        if (afterReconnect && state != kStateWaitStart) {
-            afterReconnect = false;
-            const BOOL betting = app.bettingShown;
-            if (PressToOpen(kCmdTakeChance) && app.bettingShown != betting) {
-                ++phase["the betting opened"];
-                PressToOpen(kCmdTakeChance);
-            }
-            const int exchanges = app.exchanges;
-            if (PressToOpen(kCmdExchange) && app.exchanges != exchanges)
-                ++phase["the exchange opened"];
+    }
+    // At a new table, as soon as it shows, and again after a reconnect, the
+    // person opens the betting (and closes it) and the exchange.
+    void LookAtCoinDialogs() {
+        const std::string when = coinLookAfterReconnect ? " after a reconnect" : " at a new table";
+        coinLookDue = coinLookAfterReconnect = false;
+        const BOOL betting = app.bettingShown;
+        if (PressToOpen(kCmdTakeChance) && app.bettingShown != betting) {
+            ++phase["the betting opened" + when];
+            PressToOpen(kCmdTakeChance);
         }
+        const int exchanges = app.exchanges;
+        if (PressToOpen(kCmdExchange) && app.exchanges != exchanges)
+            ++phase["the exchange opened" + when];
     }
     // The pane a button opened shows; the frame with it is checked.
     void LookAtPane(int sprite, const char* name) {
@@ -1266,6 +1285,8 @@ protected:
                 exitPressed = true;
             return;
         }
+        if (coinLookDue)
+            LookAtCoinDialogs();
         std::uniform_int_distribution<int> percent(0, 99);
         if (state == kStateWaitStart) {
             // Now and then the person starts with a chip of another multiple.
@@ -1439,7 +1460,7 @@ protected:
         } else if (id == kMsgSnapshot && reconnecting) {
             ++phase["a reconnect from the snapshot"];
             reconnecting = false;
-            afterReconnect = true;
+            coinLookDue = coinLookAfterReconnect = true;
         } else if (id == kMsgWatcherView && client.m_bWatcher) {
             tagWATCHERVIEWMSG m{};
             read(m);
@@ -1454,8 +1475,10 @@ protected:
     }
 
     // Plays games at one table until it has played `games` or closes.
-    void PlayTable(int ruleSet, uint32_t seed, int games, int cardOrder) {
-        OpenTable(RulesText(kRuleSets[ruleSet]), seed, false, cardOrder);
+    void PlayTable(int ruleSet, uint32_t seed, int games, int cardOrder, bool roomMode) {
+        OpenTable(RulesText(kRuleSets[ruleSet]), seed, false, cardOrder, roomMode);
+        if (roomMode)
+            ++phase["a table in room mode"];
         gamesAtTable = 0;
         lastDecision.clear();
         bool resized = false, reconnected = false;
@@ -1597,7 +1620,8 @@ protected:
     int trustGame = -1;    // the game of the latest trusteeship the person chose
     bool handsOver = true; // the person may hand the seat to the table
     bool narrow = false;
-    bool reconnecting = false, afterReconnect = false, resizedInFlight = false;
+    bool reconnecting = false, resizedInFlight = false;
+    bool coinLookDue = false, coinLookAfterReconnect = false;
     int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1;
     POINT lastMouse{-1, -1};
     std::vector<int> lastDecision;
@@ -1624,7 +1648,9 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
     // that would do bound the run.
     int table = 0;
     while (gamesDone < kGames && table < 2 * kGames / kGamesPerTable)
-        PlayTable(table % 6, 1000 + uint32_t(table), kGamesPerTable, (table / 6) % 2), ++table;
+        PlayTable(table % 6, 1000 + uint32_t(table), kGamesPerTable, (table / 6) % 2,
+                  table % 8 == 7),
+            ++table;
     const int played = gamesDone;
     WatchTable(1, 77);
     WatchTable(5, 78);
@@ -1656,8 +1682,11 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "the score history opened",
                             "the reel pane opened",
                             "the last cards pane opened",
-                            "the betting opened",
-                            "the exchange opened",
+                            "the betting opened at a new table",
+                            "the exchange opened at a new table",
+                            "the betting opened after a reconnect",
+                            "the exchange opened after a reconnect",
+                            "a table in room mode",
                             "a seat lets its watchers see",
                             "a seat leaves the table",
                             "a watcher sits down",

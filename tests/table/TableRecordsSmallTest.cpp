@@ -81,10 +81,26 @@ TEST_F(TableRecordsSmall, TheTableInfoFillsTheBoardAndEntersTheChatOnce) {
     EXPECT_EQ(theBoard.GetStartFlag(3), 1);
     EXPECT_TRUE(theBoard.GetHistory().empty());
     EXPECT_EQ(records.GetMultiple(), 4);
+    // A seated player is sent no snapshot before his first game: the
+    // betting and the exchange come with the table.
+    EXPECT_TRUE(view.Called("ShowCoinButtons"));
     // EnterChat sends nothing on the game connection, but only once.
     info->users[kMe].bMember = 0;
     Deliver(*info);
     EXPECT_EQ(records.GetMultiple(), 4) << "only the first table info takes the multiple";
+
+    // A room-mode table offers neither, however the table comes; elsewhere
+    // a seat change brings them too.
+    view.calls.clear();
+    info->head.nRuleFlags = kRuleRoomMode;
+    Deliver(*info);
+    ChangeSeat(3);
+    EXPECT_FALSE(view.Called("ShowCoinButtons"));
+    info->head.nRuleFlags = 0;
+    Deliver(*info);
+    view.calls.clear();
+    ChangeSeat(kMe);
+    EXPECT_TRUE(view.Called("ShowCoinButtons"));
 }
 
 TEST_F(TableRecordsSmall, AReturningPlayersSnapshotKeepsTheRoundsPlay) {

@@ -15,14 +15,52 @@ const COLORREF kHistoryPage = RGB(40, 60, 70);
 const COLORREF kSettingPage = RGB(204, 204, 204);
 
 // A rounded dialog on the key: a wooden title band over a cream page.
-PixelImage DialogBack(int w, int h, const char* title) {
-    Canvas canvas(w, h);
+void DrawDialogBack(Canvas& canvas, const char* title) {
+    const int w = canvas.Width(), h = canvas.Height();
     canvas.Fill(0, 0, w, h, kKey);
     canvas.RoundBox(0, 0, w, h, 16, kWood, RGB(50, 24, 8));
     ShadeRaised(canvas, 0, w, 6);
     canvas.RoundBox(6, 30, w - 6, h - 6, 10, kCream, RGB(160, 120, 60));
     if (title && *title)
         canvas.Text(14, 7, title, 16, kGold, 700);
+}
+
+PixelImage DialogBack(int w, int h, const char* title) {
+    Canvas canvas(w, h);
+    DrawDialogBack(canvas, title);
+    return canvas.Image();
+}
+
+// Where the coin dialogs draw their two blue "这里" on one line: the first
+// link at x 55, the second at x 219 (the exchange) or 222 (the free charge).
+const int kLinkLineTop = 137;
+const int kFirstLinkLeft = 55;
+const int kSecondLinkLeft = 219;
+const int kSecondLinkEnd = 247; // past either dialog's second "这里"
+
+// The bean dialogs' page (the exchange and the free charge share it): the
+// line of the two links says what each opens, "点击[这里]看游戏介绍" and
+// "点击[这里]看财富值说明".
+PixelImage CoinDialogBack() {
+    Canvas canvas(370, 230);
+    DrawDialogBack(canvas, "兑换游戏豆");
+    const COLORREF ink = RGB(70, 40, 16);
+    const int click = canvas.TextExtent("点击", 12).cx;
+    const int word = canvas.TextExtent("这里", 12).cx;
+    canvas.Text(kFirstLinkLeft - 2 - click, kLinkLineTop, "点击", 12, ink);
+    canvas.Text(kFirstLinkLeft + word + 2, kLinkLineTop, "看游戏介绍", 12, ink);
+    canvas.Text(kSecondLinkLeft - 2 - click, kLinkLineTop, "点击", 12, ink);
+    canvas.Text(kSecondLinkEnd, kLinkLineTop, "看财富值说明", 12, ink);
+    return canvas.Image();
+}
+
+// The betting: the status line is drawn in light green, so it stands on a
+// dark panel; the row of the five options says its small numbers are odds.
+PixelImage TakeChanceBack() {
+    Canvas canvas(560, 240);
+    DrawDialogBack(canvas, "竞猜");
+    canvas.RoundBox(332, 40, 560 - 20, 93, 8, RGB(60, 36, 18), RGB(160, 120, 60));
+    canvas.Text(40, 106, "选择竞猜项目（项目右侧的数字为赔率）:", 12, RGB(70, 40, 16));
     return canvas.Image();
 }
 
@@ -123,16 +161,17 @@ bool DialogPictures(const std::string& folder) {
            SaveIn(folder, "BtnOnOK.bmp", DialogButton(58, 26, "确定", 14)) &&
            SaveIn(folder, "BtnCancel.bmp", DialogButton(58, 26, "取消", 14)) &&
            SaveIn(folder, "BtnClose.bmp", DialogButton(16, 18, "×", 12, kWood)) &&
-           SaveIn(folder, "TakeChanceBack.bmp", DialogBack(560, 240, "竞猜")) &&
-           SaveIn(folder, "TCOK.bmp", DialogButton(75, 31, "竞猜", 16)) &&
-           SaveIn(folder, "CONFIRM.bmp", DialogButton(75, 31, "确认", 16)) &&
+           SaveIn(folder, "TakeChanceBack.bmp", TakeChanceBack()) &&
+           // OK only hides the dialog; the bet is placed by the confirm.
+           SaveIn(folder, "TCOK.bmp", DialogButton(75, 31, "关闭", 16)) &&
+           SaveIn(folder, "CONFIRM.bmp", DialogButton(75, 31, "竞猜", 16)) &&
            SaveIn(folder, "TCCancel.bmp", DialogButton(16, 18, "×", 12, kWood)) &&
            SaveIn(folder, "BtnBJ.bmp", DialogButton(49, 30, "大王", 14)) &&
            SaveIn(folder, "BtnSJ.bmp", DialogButton(49, 30, "小王", 14)) &&
            SaveIn(folder, "Btn2.bmp", DialogButton(49, 30, "2", 16)) &&
            SaveIn(folder, "BtnFLW.bmp", DialogButton(49, 30, "花色", 14)) &&
            SaveIn(folder, "BtnNUM.bmp", DialogButton(70, 30, "张数", 14)) &&
-           SaveIn(folder, "ExchageCoinBack.bmp", DialogBack(370, 230, "兑换游戏豆")) &&
+           SaveIn(folder, "ExchageCoinBack.bmp", CoinDialogBack()) &&
            SaveIn(folder, "History_Score.bmp", HistoryBack(true)) &&
            SaveIn(folder, "History_NoCoin.bmp", HistoryBack(false)) &&
            SaveIn(folder, "HistoryDlg_Close.bmp", DialogButton(22, 22, "×", 14, kHistoryPage)) &&
