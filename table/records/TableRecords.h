@@ -128,6 +128,10 @@ private:
     void ChangeBeans(int seat, int64_t change);
 
     void RedrawFromSnapshot(const tagSNAPSHOTMSG& msg);
+    // My seat is back in trusteeship (a snapshot after my return): its word,
+    // its mark, the exit button and the notice that says how it is taken
+    // back.
+    void KeepMyTrusteeship(int switchCount);
     // Multiples by my member flag, as the first table info sets them.
     void TakeMultiplesFromHead();
     // A watcher's watched seat emptied, or taken again by a new player.

@@ -145,6 +145,18 @@ void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {
     }
 }
 
+void CTableRecords::KeepMyTrusteeship(int switchCount) {
+    const int me = m_viewpoint.nMySeat;
+    m_board.SetTrustCount(me, switchCount);
+    m_board.SetTrustWord(me, kTrustOwn);
+    m_marks.ShowTrustMark(me, kTrustOwn);
+    m_view.ShowTrustExitOnly();
+    // Past three switches the exit refuses: the notice says so rather than
+    // offer it.
+    m_view.ShowNotice(switchCount > 3 ? ResourceText(IDS_TRUST_LIMIT, 0)
+                                      : ResourceText(IDS_TRUST_RESUMED, 0));
+}
+
 void CTableRecords::OnTrustEnd(const tagGAMEENDMSG&) {
     m_view.ShowNotice("有人托管游戏，游戏结束！");
 }
@@ -153,9 +165,15 @@ void CTableRecords::OnTrustWords(const tagTRUSTWORDSMSG& msg) {
     // A record that names no seat changes nothing.
     if (!IsSeat(msg.nSeat))
         return;
-    for (int seat = 0; seat < kSeatCount; ++seat)
-        m_board.SetTrustWord(seat, msg.nTrustWords[seat]);
-    m_marks.ShowTrustMark(msg.nSeat, msg.nTrustWords[msg.nSeat]);
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        // The record came over my own link: where it says my seat's link
+        // broke, that is the trusteeship the table keeps for my seat after
+        // my return, which I may end.
+        const int word = msg.nTrustWords[seat];
+        const bool mineBroken = IsMe(seat) && IsPlayer() && word == kTrustBroken;
+        m_board.SetTrustWord(seat, mineBroken ? kTrustOwn : word);
+    }
+    m_marks.ShowTrustMark(msg.nSeat, m_board.GetTrustWord(msg.nSeat));
 }
 
 void CTableRecords::OnWatcherCards(const tagWATCHERVIEWMSG& msg) {

@@ -143,11 +143,10 @@ void CTableRecords::OnSnapshot(const tagSNAPSHOTMSG& msg) {
     // The chips are offered only where there is more than one multiple.
     m_game.bMultiples = msg.tableHead.nMaxMultiple > 1;
 
-    if (m_client != nullptr && m_client->m_bOption && IsSeat(me)) {
-        m_board.SetTrustCount(me, msg.nTrustCount);
-        m_board.SetTrustWord(me, kTrustOwn);
-        m_view.ShowTrustExitOnly();
-    }
+    // My seat comes back in trusteeship when the table kept playing it while
+    // I was away, whether or not the launch record's flag says so.
+    if (IsPlayer() && IsSeat(me) && (msg.nTrustWords[me] != 0 || m_client->m_bOption))
+        KeepMyTrusteeship(msg.nTrustCount);
 
     int digits[CTripleDes::kDigitCount];
     CGameLogic::GetKeyDigits(msg.hand, digits);
@@ -194,12 +193,13 @@ void CTableRecords::RedrawFromSnapshot(const tagSNAPSHOTMSG& msg) {
         }
         m_panes.ShowMultiplePane(seat, msg.tableHead.nMultiple[seat], state != kStateWaitStart);
         m_view.RedrawSeatPlate(seat);
-        m_marks.ShowTrustMark(seat, msg.nTrustWords[seat]);
-        if (!(rules & kRuleCardsLeftNotice)) {
-            m_marks.MarkOpenPoint(seat, msg.nOpenedPoint[seat] != 0);
-            m_marks.MarkPrePoint(seat, msg.nPointAnswers1[seat] != 0);
-            m_marks.MarkNowPoint(seat, msg.nPointAnswers2[seat] != 0);
-        }
+        // My own seat's word may have become my trusteeship above.
+        m_marks.ShowTrustMark(seat, m_board.GetTrustWord(seat));
+        // The point marks stand as the point records left them, whether or
+        // not partners' cards lie open.
+        m_marks.MarkOpenPoint(seat, msg.nOpenedPoint[seat] != 0);
+        m_marks.MarkPrePoint(seat, msg.nPointAnswers1[seat] != 0);
+        m_marks.MarkNowPoint(seat, msg.nPointAnswers2[seat] != 0);
         if (msg.nSeatStatus[seat] & kStatusOut1)
             m_marks.MarkRevolution(seat, TRUE);
         const int answer = msg.nGousijiAnswers[seat];

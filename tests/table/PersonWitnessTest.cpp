@@ -97,9 +97,9 @@ struct Truth {
     int multiple[kSeatCount] = {};
     int places[kSeatCount] = {-1, -1, -1, -1, -1, -1}; // the seat at each place
     int gamesPlayed = 0;
-    bool resultDue = false;        // a game's result is to be shown
-    int myResult = 0;              // my seat's in the last game over: 2 won, 1 lost, else a draw
-    bool pointMarksUnsure = false; // the point marks may be missing
+    bool resultDue = false; // a game's result is to be shown
+    int myResult = 0;       // my seat's in the last game over: 2 won, 1 lost, else a draw
+    int myTrustCount = 0;   // my seat's trusteeship switches in this game
 };
 
 // Each check's count of faults and its first one.
@@ -225,12 +225,7 @@ protected:
         // The result stands from the game's end until the next deal (or the
         // start again that two revolutions bring).
         const int id = LoadRecordInt(record, 0);
-        // Where partners' cards lie open a snapshot draws no point marks.
-        if (id == kMsgSnapshot && (t->rules & kRuleCardsLeftNotice))
-            pointMarksUnsure = true;
-        else if (id == kMsgDeal)
-            pointMarksUnsure = false;
-        t->pointMarksUnsure = pointMarksUnsure;
+        t->myTrustCount = referee.GetTrustCount(Seen());
         if (id == kMsgGameOver) {
             resultDue = true;
             myResult = LoadRecordInt(record, offsetof(tagGAMEOVERMSG, nResult) + 4 * kMe);
@@ -331,7 +326,7 @@ protected:
         inbox.clear();
         roundTruth = Truth{};
         std::fill(std::begin(publishedPlaces), std::end(publishedPlaces), -1);
-        resultDue = pointMarksUnsure = false;
+        resultDue = false;
         for (auto& h : lastHands)
             h.clear();
         dissolved = false;
@@ -403,9 +398,11 @@ protected:
         forwarded = client.sent.size();
         client.m_nMySeat = kMe;
         client.m_bWatcher = FALSE;
-        // The program comes back with the launch record's trusteeship flag:
-        // the referee plays the seat until the person takes it back.
-        client.m_bOption = TRUE;
+        // The program comes back with the launch record the lobby gave it
+        // before, which says nothing of trusteeship; every other time the
+        // lobby's record says the seat comes back trusted. The referee plays
+        // the seat until the person takes it back either way.
+        client.m_bOption = reconnects++ % 2 ? TRUE : FALSE;
         MakeWindow();
         reconnecting = true;
         table->Enter(kClientId, "me", kMe, 100000, 0);
@@ -489,6 +486,8 @@ protected:
                 waited = 0;
                 if (client.m_bWatcher)
                     CheckWatcherFaces(next.record);
+                else if (lastId == kMsgSnapshot)
+                    CheckReturn();
                 if (onPresented)
                     onPresented(lastId);
                 continue;
@@ -637,6 +636,33 @@ protected:
             CheckButtons(t, me, drawn);
         CheckPanesAndMarks(t, me);
     }
+    // 13. Back at my seat after a reconnect, the snapshot alone shows the
+    // table: at once my buttons and every seat's marks as the referee has
+    // them (its point marks and my seat's trusteeship among them, counted
+    // under checks 4 and 11), and while the table plays my seat the notice
+    // that says how I take it back, or that I cannot.
+    void CheckReturn() {
+        if (!truth)
+            return;
+        const Truth& t = *truth;
+        const int me = Seen();
+        CheckButtons(t, me, wnd->DrawnHand());
+        CheckPanesAndMarks(t, me);
+        if (!t.trusted[me])
+            return;
+        char words[256] = {};
+        AfxLoadString(t.myTrustCount > 3 ? IDS_TRUST_LIMIT : IDS_TRUST_RESUMED, words,
+                      sizeof words);
+        if (words[0] == '\0' || !PromptUp(words))
+            Fault(checks[13], At(me) + "no notice that my seat is in trusteeship (" +
+                                  platform::GbkToUtf8(words) + ")");
+        bool pointMarks = false;
+        for (int seat = 0; seat < kSeatCount; ++seat)
+            pointMarks = pointMarks || t.prePoint[seat] || t.nowPoint[seat] || t.openedPoint[seat];
+        if (pointMarks && (t.rules & kRuleCardsLeftNotice))
+            ++phase["a reconnect with point marks where cards lie open"];
+        takingBack = true;
+    }
     // 11. What each seat's panes and marks say, as the referee has it, drawn
     // as the theme's pictures show it; the clocks of the questions put to me.
     void CheckPanesAndMarks(const Truth& t, int me) {
@@ -685,13 +711,10 @@ protected:
                  "the trust-exit mark");
             mark(kBreakMark, t.trustWord[seat] == kTrustBroken, CGameLayout::FLAG_BREAK,
                  "the broken-link mark");
-            if (!t.pointMarksUnsure) {
-                mark(kPrePointMark, t.prePoint[seat], CGameLayout::FLAG_PREPOINT,
-                     "the pre-point mark");
-                mark(kNowPointMark, t.nowPoint[seat], CGameLayout::FLAG_NOWPOINT, "the point mark");
-                mark(kOpenPointMark, t.openedPoint[seat], CGameLayout::FLAG_OPENPOINT,
-                     "the opened-point mark");
-            }
+            mark(kPrePointMark, t.prePoint[seat], CGameLayout::FLAG_PREPOINT, "the pre-point mark");
+            mark(kNowPointMark, t.nowPoint[seat], CGameLayout::FLAG_NOWPOINT, "the point mark");
+            mark(kOpenPointMark, t.openedPoint[seat], CGameLayout::FLAG_OPENPOINT,
+                 "the opened-point mark");
             mark(kRevolutionMark, t.revolted[seat], CGameLayout::FLAG_REVOLUTION,
                  "the revolution mark");
             if (t.state == kStatePlay) {
@@ -1456,6 +1479,10 @@ protected:
                 ++phase["trusteeship on by its button"];
             if (m.nSeat == me && !m.bOn && exitPressed)
                 ++phase["trusteeship off by the exit button"];
+            if (m.nSeat == me && !m.bOn && exitPressed && takingBack)
+                ++phase["a seat taken back by the exit after a reconnect"];
+            if (m.nSeat == me)
+                takingBack = false;
             letClockRun = trustPressed = exitPressed = false;
         } else if (id == kMsgSnapshot && reconnecting) {
             ++phase["a reconnect from the snapshot"];
@@ -1467,6 +1494,7 @@ protected:
             if (m.bAllow && m.nSeat == me)
                 ++phase["a seat lets its watchers see"];
         } else if (id == kMsgGameOver) {
+            takingBack = false;
             ++gamesDone;
             ++gamesAtTable;
             if (gamesAtTable == 2)
@@ -1603,7 +1631,7 @@ protected:
     std::unique_ptr<SeatPictures> pictures;
     Truth roundTruth;
     int publishedPlaces[kSeatCount] = {-1, -1, -1, -1, -1, -1};
-    bool resultDue = false, pointMarksUnsure = false;
+    bool resultDue = false;
     int myResult = 0;
     int chipPresses = 0;
     std::multiset<int> lastHands[kSeatCount];
@@ -1622,12 +1650,14 @@ protected:
     bool narrow = false;
     bool reconnecting = false, resizedInFlight = false;
     bool coinLookDue = false, coinLookAfterReconnect = false;
+    int reconnects = 0;
+    bool takingBack = false; // my seat came back in trusteeship, not yet taken back
     int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1;
     POINT lastMouse{-1, -1};
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
-    CheckLog checks[13] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[14] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -1639,7 +1669,8 @@ protected:
                            {"9 texts apart and uncovered, each notice once", 0, {}},
                            {"10 shown buttons uncovered", 0, {}},
                            {"11 the panes, marks and clocks shown", 0, {}},
-                           {"12 the frame is its sprites", 0, {}}};
+                           {"12 the frame is its sprites", 0, {}},
+                           {"13 a reconnect says how the seat is taken back", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -1690,7 +1721,9 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a seat lets its watchers see",
                             "a seat leaves the table",
                             "a watcher sits down",
-                            "a reconnect from the snapshot"};
+                            "a reconnect from the snapshot",
+                            "a reconnect with point marks where cards lie open",
+                            "a seat taken back by the exit after a reconnect"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

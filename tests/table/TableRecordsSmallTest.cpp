@@ -5,6 +5,7 @@
 
 #include "RecordsForWindowAndView.h"
 #include "RecordsKit.h"
+#include "assets/resource.h"
 
 namespace table_test {
 namespace {
@@ -116,6 +117,69 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotKeepsTheRoundsPlay) {
     snap->lastPlay.nSeat = 6;
     Deliver(*snap);
     EXPECT_TRUE(theBoard.GetPlayList().empty());
+}
+
+// The program started again after my link broke mid-game, with a launch
+// record that says nothing of trusteeship: the snapshot alone tells that the
+// table plays my seat, and where the seats declared their points.
+TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThePointMarks) {
+    char resumed[256] = {}, limit[256] = {};
+    AfxLoadString(IDS_TRUST_RESUMED, resumed, sizeof resumed);
+    AfxLoadString(IDS_TRUST_LIMIT, limit, sizeof limit);
+    ASSERT_NE(resumed[0], '\0');
+    auto snap = NewRecord<tagSNAPSHOTMSG>();
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        snap->users[seat] = Player(seat);
+    snap->nGameState = kStatePlay;
+    // Partners' cards lie open at this table.
+    snap->tableHead.nRuleFlags =
+        int32_t(kRuleCardsLeftNotice | kRulePointRound1 | kRulePointRound2);
+    snap->nTrustWords[kMe] = kTrustBroken;
+    snap->nTrustWords[4] = kTrustBroken;
+    snap->nTrustCount = 2;
+    snap->nPointAnswers1[0] = 1;
+    snap->nPointAnswers2[3] = 1;
+    snap->nOpenedPoint[5] = 1;
+    Deliver(*snap);
+    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(theBoard.GetTrustCount(kMe), 2);
+    EXPECT_TRUE(view.Called("ShowTrustExitOnly"));
+    EXPECT_EQ(Told("ShowTrustMark " + std::to_string(kMe)).back(), std::to_string(kTrustOwn))
+        << "my seat is back: trusted, not broken";
+    EXPECT_TRUE(view.Called("ShowTrustMark 4 " + std::to_string(kTrustBroken)));
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0], resumed);
+    for (const char* mark : {"MarkPrePoint 0 1", "MarkNowPoint 3 1", "MarkOpenPoint 5 1"})
+        EXPECT_TRUE(view.Called(mark)) << mark;
+    EXPECT_FALSE(view.Called("MarkNowPoint 1 1"));
+
+    // The words the referee sends after my return still say my link broke:
+    // over my own link that is my trusteeship; another seat's stays broken.
+    tagTRUSTWORDSMSG words;
+    InitTrustWordsMsg(words);
+    words.nTrustWords[kMe] = words.nTrustWords[4] = kTrustBroken;
+    words.nSeat = kMe;
+    Deliver(words);
+    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(Told("ShowTrustMark " + std::to_string(kMe)).back(), std::to_string(kTrustOwn));
+    EXPECT_EQ(theBoard.GetTrustWord(4), kTrustBroken);
+
+    // Past three switches the exit would refuse: the notice says so.
+    snap->nTrustCount = 4;
+    Deliver(*snap);
+    EXPECT_EQ(Notices().back(), limit);
+
+    // Back to a seat the table does not play: neither exit nor notice.
+    view.calls.clear();
+    snap->nTrustWords[kMe] = 0;
+    Deliver(*snap);
+    EXPECT_FALSE(view.Called("ShowTrustExitOnly"));
+    EXPECT_TRUE(Notices().empty());
+    // A launch record that says the seat comes back trusted still shows the exit.
+    client.m_bOption = TRUE;
+    Deliver(*snap);
+    EXPECT_TRUE(view.Called("ShowTrustExitOnly"));
+    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
 }
 
 TEST_F(TableRecordsSmall, ASnapshotRebuildsTheTableOnceAndAWatchersSeatChangeTakesTheNewSeats) {

@@ -208,7 +208,8 @@ TEST_F(HostGame, DroppedPlayerIsPlayedForAndComesBackToASnapshot) {
     tagSNAPSHOTMSG snapshot;
     ASSERT_TRUE(ReadRecord(frame, snapshot));
     EXPECT_EQ(snapshot.nGameState, kStatePlay);
-    EXPECT_EQ(snapshot.nTrustWords[2], kTrustBroken);
+    // The seat is hers again, still in trusteeship: no longer broken.
+    EXPECT_EQ(snapshot.nTrustWords[2], kTrustOwn);
     EXPECT_STREQ(snapshot.users[2].szUserName, "alice");
     ASSERT_TRUE(PlayUntil({&bob, &wendy}, [&] { return wendy.Find(0x22A) != nullptr; }));
     EXPECT_EQ(wendy.Find(0x22A)->payload, std::string("alice\0", 6));

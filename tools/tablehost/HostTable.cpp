@@ -122,6 +122,12 @@ void CHostTable::PlayerEnters(int clientId, const std::string& userName, int sea
         // Back after a drop: the snapshot goes to it alone, the others hear.
         state.clientId = clientId;
         state.broken = false;
+        // The seat is its player's again, as a game server gives it back:
+        // its link no longer shows broken, and the table plays it on in
+        // trusteeship until the player takes it back with the exit.
+        CGameLogic& referee = m_pDriver->Referee();
+        if (referee.GetTrustWord(seat) == kTrustBroken)
+            referee.SetTrustWord(seat, kTrustOwn);
         m_nCurrentClient = clientId;
         m_pDriver->Dispatch(7, seat, 0);
         m_nCurrentClient = -1;
