@@ -163,11 +163,12 @@ void CSpriteButtonEx::OnMouseEnter() {
 }
 
 void CSpriteButtonEx::OnMouseLeave() {
+    // The hover ends whatever the state: whoever shows its tip hears so.
+    PostToOwner(WM_SPRITEBUTTON_HOVER, WPARAM(GetId()), 1);
     if (m_nState == kButtonDisabled || (m_nState == kButtonDown && (m_bCheckMode || m_bNotify)))
         return;
     m_nState = kButtonNormal;
     Invalidate();
-    PostToOwner(WM_SPRITEBUTTON_HOVER, WPARAM(GetId()), 1);
 }
 
 void CSpriteButtonEx::OnLButtonDown(UINT, int, int) {

@@ -14,8 +14,12 @@ void CSpriteItem::DropFocus() {
         return;
     if (m_pOwner->GetCapturedItem() == this)
         m_pOwner->SetCapturedItem(nullptr);
-    if (m_pOwner->GetHoverItem() == this)
+    if (m_pOwner->GetHoverItem() == this) {
         m_pOwner->SetHoverItem(nullptr);
+        // Gone from under the mouse, or no longer taking it: the hover ends
+        // as if the mouse had moved off (and a tip shown for it goes).
+        OnMouseLeave();
+    }
 }
 
 void CSpriteItem::Show(BOOL bShow) {

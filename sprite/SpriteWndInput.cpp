@@ -45,10 +45,7 @@ CSpriteItem* CSpriteWnd::RemoveItem(int nId) {
         m_items.RemoveAt(here);
         if (item->IsVisible())
             InvalidateRect(item->GetRect());
-        if (m_pHoverItem == item)
-            m_pHoverItem = nullptr;
-        if (m_pCapturedItem == item)
-            m_pCapturedItem = nullptr;
+        item->DropFocus();
         item->m_pOwner = nullptr;
         return item;
     }

@@ -149,6 +149,8 @@ private:
     // The waiting mark at the seat my started seat waits for; none when my
     // seat has not started or every seat has.
     void ShowStartWait();
+    // A dealt hand of mine without a 3 answers the buy-three phase at once.
+    void AnswerBuyThree();
     // My answer to a question before play is in: my mask and its buttons go.
     void ClearMyQuestion();
     // The pass, let and give-up marks the seats made in the running round,

@@ -120,6 +120,21 @@ void CTableRecords::OnDeal(const tagDEALMSG& msg) {
     for (int i = 0; i < dealt; ++i)
         codes[i] = msg.hand[i].code;
     m_view.StartDeal(codes, dealt, me);
+    AnswerBuyThree();
+}
+
+void CTableRecords::AnswerBuyThree() {
+    // Under the 3 rule the referee now waits for every seat without a 3 to
+    // say it is ready to buy one: no record asks it, no button answers it,
+    // and the trade is the referee's alone. My seat says so at once, so
+    // that the table does not stand still until the wait runs out; the
+    // trades' records then tell what was bought.
+    const int me = m_viewpoint.nMySeat;
+    const bool noThree = CGameLogic::CountRankCards(m_board.GetHand(me),
+                                                    m_board.GetHandUsedCount(me), kRankThree) == 0;
+    if (IsPlayer() && (m_board.GetRuleFlags() & kRuleThrees) && !m_board.IsSeatTrusted(me) &&
+        noThree)
+        m_client->SendBuy3();
 }
 
 void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {

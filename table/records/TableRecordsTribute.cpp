@@ -336,7 +336,12 @@ void CTableRecords::OnBuy3(const tagBUY3MSG& msg) {
                             : m_view.FlyCards(seller, buyer, msg.boughtThree.code, kCardsLandedEnd);
     if (!flying)
         EndHeldRecord();
-    if (worded)
+    // The trade is shown where it is read, as a tribute is: a 2 leaving a
+    // hand and a 3 arriving need their words on the table, not only in the
+    // reel.
+    if (worded) {
+        m_view.ShowNotice(line);
         m_panes.WriteReelLine(line);
+    }
     m_view.StartTurnTimeout(LimitWithGrace(kLimitReturnTribute));
 }

@@ -132,10 +132,14 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoInputAndGivesUpTheHover) {
     CSpriteButtonEx& b = Make();
     Mouse(platform::MouseAction::Move, 55, 45);
     ASSERT_EQ(wnd.GetHoverItem(), &b);
+    wnd.posted.clear();
     b.Enable(FALSE);
     EXPECT_EQ(b.GetState(), kButtonDisabled);
     EXPECT_EQ(wnd.GetHoverItem(), nullptr);
     EXPECT_EQ(Shown(), Rgb(kStateColors[3]));
+    // Its hover ends with it: a tip shown for it is told to go.
+    PumpPending();
+    EXPECT_EQ(wnd.posted, (std::vector<Posted>{{WM_SPRITEBUTTON_HOVER, kId, 1}}));
     wnd.posted.clear();
     Click(56, 45);
     EXPECT_TRUE(wnd.posted.empty());
@@ -151,6 +155,15 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoInputAndGivesUpTheHover) {
     Mouse(platform::MouseAction::Move, 150, 150);
     b.Show(TRUE);
     EXPECT_EQ(b.GetState(), kButtonNormal);
+
+    // Taken away from under the mouse, it is left the same way.
+    Mouse(platform::MouseAction::Move, 55, 45);
+    ASSERT_EQ(wnd.GetHoverItem(), &b);
+    wnd.posted.clear();
+    wnd.RemoveItem(kId);
+    PumpPending();
+    EXPECT_EQ(wnd.GetHoverItem(), nullptr);
+    EXPECT_EQ(wnd.posted, (std::vector<Posted>{{WM_SPRITEBUTTON_HOVER, kId, 1}}));
 }
 
 TEST_F(ButtonTest, ACheckButtonClicksOnceAndStaysDownUntilReset) {

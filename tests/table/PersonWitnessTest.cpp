@@ -12,6 +12,7 @@
 #include "assets/resource.h"
 #include "platform/CodePage.h"
 #include "platform/window/Input.h"
+#include "table/common/GameWndInfoText.h"
 #include "tools/tablehost/HostFrames.h"
 #include "tools/tablehost/HostTable.h"
 
@@ -36,6 +37,8 @@ constexpr int kWatchedGames = 2;
 // plus the second the witness allows on top.
 constexpr int kLongestAnimationMs = 6000;
 constexpr int kMaxHoldMs = kLongestAnimationMs + 1000;
+// The longest a hand without a 3 may wait in silence for its trade.
+constexpr int kMaxSilentMs = 1000;
 constexpr int kTickMs = 10;
 // The panes' sprites: the result, the reel, the last cards, each seat's multiple.
 constexpr int kResultPaneSprite = 501;
@@ -374,6 +377,8 @@ protected:
         platform_test::PumpPending();
     }
     void DropWindow() {
+        // The lines a window still had to show go with it.
+        tradesUnworded.clear();
         frames.reset();
         if (wnd != nullptr && wnd->m_hWnd != nullptr)
             wnd->DestroyWindow();
@@ -423,6 +428,8 @@ protected:
         }
         platform_test::PumpPending();
         Forward();
+        WatchBuyingAThree();
+        LookForTradeLines();
     }
     bool Held() { return client.ReceiveGate().IsHeld() != FALSE; }
     // The clean-sweep mark plays: it holds the game's result back.
@@ -488,6 +495,7 @@ protected:
                     CheckWatcherFaces(next.record);
                 else if (lastId == kMsgSnapshot)
                     CheckReturn();
+                ExpectTradeWorded(next.record);
                 if (onPresented)
                     onPresented(lastId);
                 continue;
@@ -840,7 +848,7 @@ protected:
         if (acting && t.state == kStateGousiji)
             want.insert({kCmdGousiji, kCmdNoGousiji});
         // Buying a three and paying tribute have no button: no record asks
-        // the client, and the referee trades when its wait runs out.
+        // the client; the window answers the buying for my seat itself.
         // Trusteeship is asked for during a game (the button does nothing before).
         const bool inGame = t.state != kStateWaitStart;
         // A finished seat may still leave trusteeship, but not enter it.
@@ -932,6 +940,60 @@ protected:
                                      " of a hand it may not see");
                 return;
             }
+    }
+
+    // 13. While the referee waits in its buying of threes and my hand holds
+    // no 3, the window, once it has shown all it was sent, never stands more
+    // than a second with neither a clock, a notice nor my question's line.
+    void WatchBuyingAThree() {
+        if (client.m_bWatcher || wnd == nullptr || !table)
+            return;
+        CGameLogic& referee = Referee();
+        const bool waits =
+            referee.GetGameState() == kStateBuyThree &&
+            CGameLogic::CountRankCards(referee.GetHand(kMe), kHandSize, kRankThree) == 0 &&
+            inbox.empty() && !Held() && !wnd->CardsMoving();
+        if (!waits || wnd->DrawnClockSeat() != -1 || !DrawnNotices(*wnd).empty() ||
+            DrawnSprite(*wnd, kQuestionLineSprite) != nullptr) {
+            silentMs = 0;
+            return;
+        }
+        if ((silentMs += kTickMs) == kMaxSilentMs + kTickMs)
+            Fault(checks[14], At(kMe) + "my hand without a 3 stood " +
+                                  std::to_string(kMaxSilentMs) +
+                                  " ms in the buying of threes with no clock and no line");
+    }
+    // 13. A trade of a three, once presented, is worded on the table: its
+    // line rises among the notices (behind those still waiting for room)
+    // before the next deal.
+    void ExpectTradeWorded(const std::vector<BYTE>& bytes) {
+        tagBUY3MSG m{};
+        if (LoadRecordInt(bytes.data(), 0) != kMsgBuy3 || bytes.size() < sizeof m)
+            return;
+        memcpy(&m, bytes.data(), sizeof m);
+        const auto seat = [](int s) { return s >= 0 && s < kSeatCount; };
+        if (m.nSeat == kSeatCount || !m.bExchanged || !seat(m.nBuyer) || !seat(m.nSeller))
+            return;
+        tradesUnworded.push_back({"[" + std::string(SeatDisplayName(theBoard, m.nBuyer)) + "]",
+                                  "[" + std::string(SeatDisplayName(theBoard, m.nSeller)) + "]",
+                                  At(m.nBuyer)});
+        LookForTradeLines();
+    }
+    void LookForTradeLines() {
+        if (tradesUnworded.empty() || wnd == nullptr)
+            return;
+        for (const auto& [id, text] : DrawnNotices(*wnd))
+            std::erase_if(tradesUnworded, [&](const TradeLine& trade) {
+                return text.starts_with(trade.buyer) && text.ends_with("3]") &&
+                       text.find(trade.seller, trade.buyer.size()) != std::string::npos;
+            });
+    }
+    // A new deal: every trade of the last one has been worded.
+    void CheckTradesWorded() {
+        for (const TradeLine& trade : tradesUnworded)
+            Fault(checks[14], trade.at + "the three bought from " +
+                                  platform::GbkToUtf8(trade.seller) + " was never worded");
+        tradesUnworded.clear();
     }
 
     // ---- the person ----
@@ -1355,7 +1417,7 @@ protected:
             Press(roll < 40 ? kCmdGousiji : kCmdNoGousiji);
             break;
         case kStateBuyThree:
-            break; // the referee trades the three when its wait runs out
+            break; // the window answered for my seat as the deal came
         case kStateTribute: {
             int kind = 0;
             tagTRIBUTEENTRY entry{};
@@ -1437,7 +1499,14 @@ protected:
         auto read = [&](auto& record) {
             memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
         };
-        if (id == kMsgBuy3 && !client.m_bWatcher) {
+        if (id == kMsgDeal)
+            CheckTradesWorded();
+        if (id == kMsgDeal && !client.m_bWatcher && (theBoard.GetRuleFlags() & kRuleThrees)) {
+            tagDEALMSG m{};
+            read(m);
+            if (CGameLogic::CountRankCards(m.hand, kHandSize, kRankThree) == 0)
+                ++phase["a dealt hand of mine without a 3"];
+        } else if (id == kMsgBuy3 && !client.m_bWatcher) {
             tagBUY3MSG m{};
             read(m);
             if (m.nSeller == me)
@@ -1625,6 +1694,12 @@ protected:
     std::deque<std::pair<int, int>> seatRequests;
     std::shared_ptr<Truth> truth;
     std::function<void(int id)> onPresented;
+    // The trades presented whose line has not been drawn yet.
+    struct TradeLine {
+        std::string buyer, seller; // as the table names them, in brackets
+        std::string at;            // where it was presented
+    };
+    std::vector<TradeLine> tradesUnworded;
     int checkedAt = -1;
     int frameCheckedAt = -1, flightCheckedAt = -1, flightMs = 0, framesChecked = 0;
     std::unique_ptr<FrameChecks> frames;
@@ -1638,6 +1713,7 @@ protected:
     bool dissolved = false;
     int sinceTick = 0;
     int heldMs = 0;
+    int silentMs = 0; // how long my hand without a 3 has stood at a silent table
     int lastId = 0;
     int recordsSeen = 0;
     int gamesDone = 0;
@@ -1657,7 +1733,7 @@ protected:
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
-    CheckLog checks[14] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[15] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -1670,7 +1746,8 @@ protected:
                            {"10 shown buttons uncovered", 0, {}},
                            {"11 the panes, marks and clocks shown", 0, {}},
                            {"12 the frame is its sprites", 0, {}},
-                           {"13 a reconnect says how the seat is taken back", 0, {}}};
+                           {"13 a reconnect says how the seat is taken back", 0, {}},
+                           {"14 the buying of threes shown", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -1690,6 +1767,7 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "tribute returned by hand",
                             "buy-3 with my seat as seller",
                             "buy-3 with my seat as buyer",
+                            "a dealt hand of mine without a 3",
                             "shao",
                             "revolution",
                             "opened points",

@@ -200,6 +200,37 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     EXPECT_EQ(LastTold("ShowQuestionLine"), "");
 }
 
+// A bought three moves between the hands and is worded on the table and in
+// the reel: with the card paid to an opponent, or asked of a teammate.
+TEST_F(TableTributes, ATradeOfAThreeMovesItsCardsAndIsShownAndWritten) {
+    GiveMeHand({12, 5, 6});
+    auto buy = NewRecord<tagBUY3MSG>();
+    buy->nBuyer = kMe;
+    buy->nSeller = 3;
+    buy->paidCard = CardOf(12);
+    buy->boughtThree = CardOf(26);
+    buy->bExchanged = 1;
+    Deliver(*buy);
+    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3);
+    EXPECT_EQ(CGameLogic::CountRankCards(theBoard.GetHand(kMe), 3, kRankThree), 1);
+    EXPECT_EQ(CGameLogic::CountRankCards(theBoard.GetHand(kMe), 3, kRankTwo), 0);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0], "[p2]用一张[方块2]向[p3]买了一张[红桃3]");
+    EXPECT_EQ(Reel(), Notices());
+    client.ReceiveGate().Release(CReceiveGate::kRecord); // its flight ended
+
+    buy->nBuyer = 1;
+    buy->nSeller = 5;
+    buy->paidCard = tagCARD{};
+    buy->boughtThree = CardOf(39);
+    Deliver(*buy);
+    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3) << "a trade between others leaves my hand";
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[1], "[p1]向[p5]要了一张[黑桃3]");
+    EXPECT_EQ(Reel(), Notices());
+    client.ReceiveGate().Release(CReceiveGate::kRecord);
+}
+
 TEST_F(TableTributes, ACleanSweepIsCheeredAndItsGameGoesAtOnce) {
     Deliver(CleanSweepPlaces());
     GiveMeHand({1, 2});

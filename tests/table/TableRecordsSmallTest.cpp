@@ -268,6 +268,36 @@ TEST_F(TableRecordsSmall, ADealFillsMyHandAndHoldsReceivingWhileItIsShown) {
     client.ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
+// Under the 3 rule the referee waits for each seat dealt no 3, and nothing
+// a person can press answers it: my playing seat says at once that it is
+// ready to buy, and no other hand, seat or table does.
+TEST_F(TableRecordsSmall, ADealOfNoThreeAnswersTheBuyingOfAThreeForMyPlayingSeatAlone) {
+    auto noThree = DealOf36();
+    for (tagCARD& card : noThree->hand)
+        if (card.flags != 0 && card.rank == kRankThree)
+            card = CardOf(card.code + 1);
+    auto dealAndShow = [&](const tagDEALMSG& deal) {
+        Deliver(deal);
+        client.ReceiveGate().Release(CReceiveGate::kRecord); // the deal shown
+    };
+    SeatSix(kRuleThrees);
+    dealAndShow(*DealOf36());
+    EXPECT_EQ(SentOf(kMsgBuy3), 0) << "a hand with a 3 buys none";
+    dealAndShow(*noThree);
+    ASSERT_EQ(SentOf(kMsgBuy3), 1);
+    EXPECT_EQ(WordAt(Sent(kMsgBuy3)[0], offsetof(tagBUY3MSG, nSeat)), kMe);
+
+    theBoard.SetTrustWord(kMe, kTrustOwn); // the referee answers for a trusted seat
+    dealAndShow(*noThree);
+    theBoard.SetTrustWord(kMe, 0);
+    SeatSix(0); // no 3 rule, no buying
+    dealAndShow(*noThree);
+    SeatSix(kRuleThrees);
+    client.m_bWatcher = viewpoint.bWatcher = TRUE;
+    dealAndShow(*noThree);
+    EXPECT_EQ(SentOf(kMsgBuy3), 1);
+}
+
 TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
     SeatSix();
     tagTRUSTMSG trust = TrustRecord(kMe, 1, 2);
