@@ -44,6 +44,23 @@ void CGameLogic::SetPlaces(const int32_t places[kSeatCount]) {
         vecPlace.push_back(places[place]);
 }
 
+void CGameLogic::TakePromptStatus(const int32_t status[kSeatCount],
+                                  const int32_t masks[kSeatCount]) {
+    // A new round drops every status word but a standing burn's, which the
+    // referee keeps while more than four seats play: its burner leads the
+    // round (its mask take-out alone) and must still lead with a joker,
+    // though the prompt, naming no play to beat, shows no burn mark.
+    int playing = 0;
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        playing += (status[seat] & kStatusOutOfPlay) == 0;
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        const bool burnStands = (m_nSeatStatus[seat] & kStatusLastPlay) &&
+                                masks[seat] == kActionTakeOut &&
+                                (status[seat] & kStatusOutOfPlay) == 0 && playing > 4;
+        m_nSeatStatus[seat] = status[seat] | (burnStands ? kStatusLastPlay : 0);
+    }
+}
+
 void CGameLogic::SetSeatHandCount(int seat, int count) {
     if (IsValidSeat(seat))
         m_nHandCount[seat] = count;

@@ -227,6 +227,10 @@ public:
     // Seats by place: the leading entries of 0..5 (a failed burn's seat
     // waiting at the end is not placed yet).
     void SetPlaces(const int32_t places[kSeatCount]);
+    // The status words of a play prompt, given its action masks: the prompt
+    // shows a burn's mark only at the seat whose play is the one to beat, so
+    // a round that a standing burn won opens with the burner's mark hidden.
+    void TakePromptStatus(const int32_t status[kSeatCount], const int32_t masks[kSeatCount]);
     void SetSeatHandCount(int seat, int count);
     int GetSeatHandCount(int seat) const { return IsValidSeat(seat) ? m_nHandCount[seat] : 0; }
     void SetPointAnswer(int round, int seat, int value);

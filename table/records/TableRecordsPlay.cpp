@@ -77,8 +77,7 @@ CTableRecords::PlayApplied CTableRecords::ApplyPlay(const tagPLAYMSG& msg) {
             play.next = seat;
     }
     play.nextLetBefore = play.next >= 0 && (m_board.GetSeatStatus(play.next) & kStatusMark2) != 0;
-    for (int seat = 0; seat < kSeatCount; ++seat)
-        m_board.SetSeatStatus(seat, msg.nSeatStatus[seat], 0);
+    m_board.TakePromptStatus(msg.nSeatStatus, msg.nActionMask);
 
     const int type = msg.nType;
     play.laid = (type & (kActionTakeOut | kActionShao)) != 0;

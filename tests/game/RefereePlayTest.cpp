@@ -102,6 +102,104 @@ TEST_F(RefereeTest, ABurnerThatLeadsWithoutAJokerFailsAndTheBurnedSeatLeads) {
     EXPECT_EQ(As<tagPLACESMSG>(places[0]).nPlaces[5], 5); // the last place
 }
 
+// Seat 5 burns seat 0's kings with its aces, keeping a small joker, a 7 and
+// an 8, and wins the round: it leads the next one with its burn standing.
+class WonBurn : public RefereeTest {
+protected:
+    const std::vector<int> kings = {Card(kRankKing, 0), Card(kRankKing, 1)};
+    const std::vector<int> aces = {Card(kRankAce, 0), Card(kRankAce, 1)};
+    const std::vector<int> rest = {SmallJoker(), Card(kRankSeven), Card(kRankEight)};
+
+    void WinTheBurn(bool trusted) {
+        SetRules(kShaoRules);
+        StartTrickPlay(Hands(Join({kings, {Card(kRankFive)}}), Join({aces, rest})), 0);
+        Play(0, kActionTakeOut, kings);
+        Play(5, kActionShao, aces);
+        for (int seat : {4, 3, 1, 0})
+            Play(seat, kActionGiveUp);
+        if (trusted)
+            board.m_nTrustWord[5] = kTrustOwn;
+        Play(2, kActionPass);
+    }
+    // The burner's client, which learns the table from the play prompts only.
+    void FollowPrompts(CGameLogic& mirror) {
+        for (const HostCallRecord& call : Sent(kMsgPlay, kHostSendToAll)) {
+            const tagPLAYMSG prompt = As<tagPLAYMSG>(call);
+            for (int seat = 0; seat < kSeatCount; ++seat)
+                mirror.SetSeatActionMask(seat, prompt.nActionMask[seat]);
+            mirror.TakePromptStatus(prompt.nSeatStatus, prompt.nActionMask);
+        }
+    }
+    static bool CarriesJoker(CardType lead) {
+        const int rank = CardTypePlainCount(lead) > 0 ? int(CardTypeRank(lead)) : -1;
+        return CardTypeSmallJokers(lead) + CardTypeBigJokers(lead) > 0 || rank == kRankSmallJoker ||
+               rank == kRankBigJoker;
+    }
+};
+
+TEST_F(WonBurn, TheBurnersClientKnowsItStandsAndItsHintAndRefusalKeepIt) {
+    WinTheBurn(false);
+    ASSERT_EQ(board.GetSeatActionMask(5), kActionTakeOut);
+    ASSERT_EQ(board.GetSeatStatus(5), kStatusLastPlay);
+    // The prompt of the new round names no play to beat and shows no burn.
+    const tagPLAYMSG opening = As<tagPLAYMSG>(Sent(kMsgPlay, kHostSendToAll).back());
+    ASSERT_EQ(opening.nSeatStatus[5] & kStatusLastPlay, 0);
+
+    CGameLogic mirror;
+    mirror.SetRuleFlags(board.GetRuleFlags());
+    DealHand(mirror, 5, rest);
+    FollowPrompts(mirror);
+    EXPECT_EQ(mirror.GetSeatStatus(5), kStatusLastPlay);
+    // The hint offers leads with the joker only; a lead without it is refused.
+    std::vector<CardType> leads;
+    ASSERT_GT(mirror.Search(0, 5, leads), 0);
+    for (CardType lead : leads)
+        EXPECT_TRUE(CarriesJoker(lead)) << std::hex << lead;
+    const int seven = Card(kRankSeven);
+    EXPECT_EQ(mirror.SelectionLeavesJoker(5, &seven, 1, mirror.GetHand(5), 3), 1);
+
+    int codes[kHandSize];
+    const int n = mirror.PickCardsForType(5, leads[0], codes, kHandSize);
+    ASSERT_GT(n, 0);
+    Play(5, kActionTakeOut, std::vector<int>(codes, codes + n));
+    EXPECT_EQ(board.GetSeatStatus(5), kStatusLastPlay);
+    EXPECT_TRUE(board.m_FailShaoList.empty());
+}
+
+TEST_F(WonBurn, TheClientDropsTheBurnWhereTheRefereeDoes) {
+    CGameLogic mirror;
+    int32_t status[kSeatCount] = {};
+    int32_t masks[kSeatCount] = {};
+    masks[5] = kActionTakeOut;
+    // Five seats still play: the leader's burn stands, another seat's not.
+    status[0] = kStatusOut2;
+    mirror.SetSeatStatus(5, kStatusLastPlay, 0);
+    mirror.SetSeatStatus(4, kStatusLastPlay, 0);
+    mirror.TakePromptStatus(status, masks);
+    EXPECT_EQ(mirror.GetSeatStatus(5), kStatusLastPlay);
+    EXPECT_EQ(mirror.GetSeatStatus(4), 0);
+    // Four play: the referee drops every burn at a new round.
+    status[1] = kStatusOut3;
+    mirror.TakePromptStatus(status, masks);
+    EXPECT_EQ(mirror.GetSeatStatus(5), 0);
+    // A burner that went out keeps only its out word.
+    status[1] = 0;
+    status[5] = kStatusOut2;
+    mirror.SetSeatStatus(5, kStatusLastPlay, 0);
+    mirror.TakePromptStatus(status, masks);
+    EXPECT_EQ(mirror.GetSeatStatus(5), kStatusOut2);
+}
+
+TEST_F(WonBurn, TheRefereeLeadsATrustedBurnersRoundWithAJoker) {
+    WinTheBurn(true);
+    const tagPLAYMSG lead = As<tagPLAYMSG>(Sent(kMsgPlay, kHostSendToAll).back());
+    EXPECT_EQ(lead.nSeat, 5);
+    EXPECT_EQ(lead.nType, kActionTakeOut);
+    EXPECT_EQ(board.GetSeatStatus(5), kStatusLastPlay);
+    EXPECT_TRUE(board.m_FailShaoList.empty());
+    EXPECT_EQ(board.GetHandCardCount(5), 1);
+}
+
 TEST_F(RefereeTest, ABurnerThatGoesOutEarnsTheShaoTribute) {
     SetRules(kShaoRules);
     const std::vector<int> kings = {Card(kRankKing, 0), Card(kRankKing, 1)};

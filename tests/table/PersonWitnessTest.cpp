@@ -237,6 +237,19 @@ protected:
         }
         t->resultDue = resultDue;
         t->myResult = myResult;
+        // A burner that leads without a joker while it holds cards loses its
+        // burn; no seat, mine, a bot or one the table plays for, may lose it
+        // so while it holds a joker.
+        if (id == kMsgPlay && length >= int(sizeof(tagPLAYMSG)) - 4) {
+            const int seat = LoadRecordInt(record, offsetof(tagPLAYMSG, nSeat));
+            const int type = LoadRecordInt(record, offsetof(tagPLAYMSG, nType));
+            if (seat >= 0 && seat < kSeatCount && type == kActionTakeOut &&
+                (referee.GetSeatStatus(seat) & kStatusOut3) &&
+                (t->hand[seat].count(kSuitSmallJoker) || t->hand[seat].count(kSuitBigJoker)))
+                Fault(checks[15], "game " + std::to_string(gamesDone + 1) + ", seat " +
+                                      std::to_string(seat) + " lost its burn by a lead holding " +
+                                      Faces(t->hand[seat]));
+        }
         t->roundOpen = t->state == kStatePlay && !referee.GetPlayList().empty();
         // A snapshot tells the round's last play but not its cards: the
         // table it draws holds none.
@@ -1287,6 +1300,42 @@ protected:
                                  " cards the rules do not take");
         return false;
     }
+    // My burn won its round and stands: I lead it, and lose it unless the
+    // lead carries a joker or takes every card I hold. The person leads
+    // with what the hint raises; the burn must stand after it whenever one
+    // of my leads could keep it.
+    bool LeadWonBurnByHint() {
+        CGameLogic& referee = Referee();
+        const tagCARD* hand = referee.GetHand(kMe);
+        std::vector<int> all;
+        std::multiset<int> held;
+        bool joker = false;
+        for (int i = 0; i < kHandSize; ++i)
+            if (IsCountingCard(hand[i])) {
+                all.push_back(hand[i].code);
+                held.insert(hand[i].code % 54);
+                joker = joker || hand[i].rank == kRankSmallJoker || hand[i].rank == kRankBigJoker;
+            }
+        const bool keepable = joker || referee.CheckTakeOut(kMe, all.data(), int(all.size())) == 1;
+        const size_t sentBefore = client.sent.size();
+        if (!Press(kCmdSearch) || Raised(wnd->DrawnHand()).empty())
+            return false;
+        std::string raised;
+        for (const DrawnCard& c : Raised(wnd->DrawnHand()))
+            raised += " " + std::to_string(c.face);
+        char refusal[256] = {};
+        AfxLoadString(IDS_SHAO_NEEDS_JOKER, refusal, sizeof refusal);
+        Press(kCmdTakeOut, refusal);
+        if (client.sent.size() == sentBefore) {
+            Fault(checks[15], At(kMe) + "the hint raised a lead the table refused:" + raised);
+            return false;
+        }
+        ++phase["a lead after my won burn, by the hint"];
+        if (keepable && (referee.GetSeatStatus(kMe) & kStatusOut3))
+            Fault(checks[15],
+                  At(kMe) + "the hint's lead" + raised + " lost my burn, holding " + Faces(held));
+        return true;
+    }
     // A press on my first card, the mouse over the next three, a release:
     // the cards swept turn.
     void DragOverHand() {
@@ -1436,6 +1485,9 @@ protected:
             break;
         }
         case kStatePlay: {
+            if (mask == kActionTakeOut && referee.GetPlayList().empty() &&
+                (referee.GetSeatStatus(kMe) & kStatusLastPlay) && LeadWonBurnByHint())
+                break;
             if ((mask & kActionTakeOut) && roll >= 90 && roll < 95)
                 DragOverHand();
             if ((mask & kActionTakeOut) && roll >= 95 && AskForHint(mask))
@@ -1733,7 +1785,7 @@ protected:
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
-    CheckLog checks[15] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[16] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -1747,7 +1799,8 @@ protected:
                            {"11 the panes, marks and clocks shown", 0, {}},
                            {"12 the frame is its sprites", 0, {}},
                            {"13 a reconnect says how the seat is taken back", 0, {}},
-                           {"14 the buying of threes shown", 0, {}}};
+                           {"14 the buying of threes shown", 0, {}},
+                           {"15 a won burn stands while a lead could keep it", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -1782,6 +1835,7 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a drag over my hand",
                             "a window resize while cards fly",
                             "the hint (Search)",
+                            "a lead after my won burn, by the hint",
                             "a cue to a partner",
                             "a chip pressed to start",
                             "the chip of the largest multiple pressed",
