@@ -401,7 +401,9 @@ TEST_F(RelaySpeedTest, MeasurementConnectionActsOnNoOtherFrame) {
 // result is not kept.
 TEST_F(RelaySpeedTest, CloseDuringAMeasurementDropsIt) {
     auto socket = ConnectThroughRelay();
-    SteppingClock clock;
+    // Enough stepped sleep to reach the closer's timer, far less than the
+    // measurement's wait: a slow loaded machine cannot time the connect out.
+    SteppingClock clock(1000);
     platform::ScopedClock useClock(clock);
     socket->SetSpeedTestParams(1, 30, 1, 1, 30, 300);
     gateHeld = true;
