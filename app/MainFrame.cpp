@@ -169,8 +169,11 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 // ---- system commands ----
 
 BOOL CMainFrame::TakeSysCommand() {
-    if (!m_bSysCmdReady)
+    if (!m_bSysCmdReady) {
+        // The click reached the frame: say why nothing happens.
+        WriteLog("The frame takes one minimise, maximise or restore a second; this one is refused");
         return FALSE;
+    }
     m_bSysCmdReady = FALSE;
     SetTimer(kSysCmdTimer, kSysCmdMs);
     return TRUE;
@@ -230,8 +233,10 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
             return;
         m_bMinimized = FALSE;
         if (table != nullptr) {
-            if (table->ReceiveGate().IsHeld())
+            if (table->ReceiveGate().IsHeld()) {
+                WriteLog("The table is busy: the maximise is refused");
                 return;
+            }
             table->ReceiveGate().Hold(CReceiveGate::kLayout);
             heldTable = TRUE;
         }
@@ -241,6 +246,7 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
             return;
         if (table != nullptr && !m_bMinimized) {
             if (table->ReceiveGate().IsHeld()) {
+                WriteLog("The table is busy: the restore is refused");
                 m_bMinimized = FALSE;
                 return;
             }
@@ -327,6 +333,10 @@ LRESULT CMainFrame::OnUserButton(WPARAM wParam, LPARAM) {
         // The pressed button goes, the other one comes.
         PostMessage(WM_SKIN_SHOWBUTTON, wParam, 0);
         PostMessage(WM_SKIN_SHOWBUTTON, wParam == kAllowWatch ? kForbidWatch : kAllowWatch, 1);
+        // The new button's face says what a click on it does; the player
+        // hears what the click just did.
+        if (CGameWnd* table = GetGameWnd())
+            table->ShowStatusTip(allow ? "旁观者现在可以看到您的牌" : "旁观者现在看不到您的牌");
         break;
     }
     case kShot:
@@ -377,7 +387,14 @@ void CMainFrame::TakeScreenshot() {
 }
 
 void CMainFrame::OpenHelp() {
-    OpenWebLink(kLinkHelp);
+    if (OpenWebLink(kLinkHelp))
+        return;
+    // A desktop without a browser shows nothing of its own: the player is told,
+    // with the address to take elsewhere. A hand-edited address that is no web
+    // page's is only logged.
+    const CString address = WebLinkAddress(kLinkHelp);
+    if (IsWebAddress(address))
+        ::ShowMessageBox("没有找到可以打开帮助网页的浏览器，请用浏览器访问：\n" + address);
 }
 
 BOOL CMainFrame::HotKeysMayAct() const {

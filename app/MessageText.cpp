@@ -69,6 +69,26 @@ bool IsClosingPunctuation(const char* text, int length, int i) {
     return false;
 }
 
+// A mark after which a phrase ends: the full-width closing marks and the
+// ASCII ones the program's texts use between phrases. ':' and '.' are left
+// out, for they stand inside web addresses.
+bool IsPhraseMark(const char* text, int length, int i) {
+    const char c = text[i];
+    return c == ',' || c == ';' || c == '!' || c == '?' || IsClosingPunctuation(text, length, i);
+}
+
+// The byte just past the last phrase mark that ends by `end`; 0 when none.
+int LastPhraseEnd(const char* text, int length, int end) {
+    int last = 0;
+    for (int k = 0; k < end;) {
+        const int next = k + CharLength(text, length, k);
+        if (next <= end && IsPhraseMark(text, length, k))
+            last = next;
+        k = next;
+    }
+    return last;
+}
+
 int LineStep(const char* text, int length, int n) {
     if (n <= 0)
         return length > 0 ? CharLength(text, length, 0) : 0;
@@ -86,6 +106,14 @@ int LineStep(const char* text, int length, int n) {
     // The character before a closing mark goes down with it.
     if (i < length && last > 0 && IsClosingPunctuation(text, length, i))
         i = last;
+    // Chinese runs its words together, so a break between two characters may
+    // split one (扣 / 分); the end of the line's last phrase is a safe place,
+    // taken when it leaves the line at least half full.
+    if (i < length && i > 0) {
+        const int phraseEnd = LastPhraseEnd(text, length, i);
+        if (phraseEnd > 0 && 2 * phraseEnd >= n)
+            i = phraseEnd;
+    }
     // A line holds at least one whole character, however narrow the area.
     return i > 0 ? i : CharLength(text, length, 0);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,12 +32,35 @@ HINSTANCE AsResult(INT_PTR code) {
     return reinterpret_cast<HINSTANCE>(code);
 }
 
+// How long the desktop's opener is watched: one that finds no browser (or
+// mail handler) gives up at once with a failing status, while one that
+// found its program hands over or keeps running.
+constexpr int kOpenerWatchMs = 1000;
+
+// True when the program has ended with a failing status within watchMs;
+// a program still running then is taken to have started. Only calls that
+// are safe after fork() are made.
+bool FailsWithin(pid_t program, int watchMs) {
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int waited = 0; waited < watchMs; waited += 10) {
+        int status = 0;
+        const pid_t done = waitpid(program, &status, WNOHANG);
+        if (done == program)
+            return !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        if (done < 0 && errno != EINTR)
+            return false;
+        nanosleep(&step, nullptr);
+    }
+    return false;
+}
+
 // Starts a program in a grandchild so that nothing is left to reap: the
 // child exits as soon as the grandchild has become the program (or failed
 // to) and is waited for here. A program without a slash is looked up in
 // PATH. False when it could not be started: the grandchild tells the child
-// through a pipe that closes by itself when the program starts.
-bool StartDetached(const std::vector<std::string>& command) {
+// through a pipe that closes by itself when the program starts. With a
+// watch time, a program that ends failing within it was not started either.
+bool StartDetached(const std::vector<std::string>& command, int watchMs = 0) {
     std::vector<char*> argv;
     for (const std::string& part : command)
         argv.push_back(const_cast<char*>(part.c_str()));
@@ -61,7 +85,9 @@ bool StartDetached(const std::vector<std::string>& command) {
         ssize_t got;
         while ((got = read(told[0], &failed, 1)) < 0 && errno == EINTR) {
         }
-        _exit(program > 0 && got == 0 ? 0 : 1);
+        if (program <= 0 || got != 0)
+            _exit(1);
+        _exit(watchMs > 0 && FailsWithin(program, watchMs) ? 1 : 0);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -164,7 +190,8 @@ HINSTANCE ShellExecute(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, L
     if (platform::Hook())
         return AsResult(platform::Hook()(operation, file, showCommand));
     const std::string target = isAddress ? platform::GbkToUtf8(file) : NativePath(file);
-    if (!platform::StartDetached({isMail ? "xdg-email" : "xdg-open", target}))
+    if (!platform::StartDetached({isMail ? "xdg-email" : "xdg-open", target},
+                                 platform::kOpenerWatchMs))
         return AsResult(SE_ERR_NOASSOC);
     return AsResult(33);
 }

@@ -25,7 +25,9 @@
 BOOL IsWebAddress(LPCSTR text);
 
 // Greater than 32 when the opener or the program was started; else an SE_ERR_
-// code (SE_ERR_NOASSOC when the desktop has no opener or mail handler). Only "open" (or a null
+// code (SE_ERR_NOASSOC when the desktop has no opener or mail handler, or
+// when the opener gives up within a second, as one that finds no browser
+// does; the call waits that long at most). Only "open" (or a null
 // operation) is known; the folder is not used. An address ("scheme:...") is
 // opened only when it is a web page (IsWebAddress) or a mail address; any
 // other (file:, javascript:, ...) is refused with SE_ERR_ACCESSDENIED. A name

@@ -46,17 +46,37 @@ TEST(MessageTextTest, TheWealthPhraseGetsTheHelpAddressOnALineOfItsOwn) {
     EXPECT_EQ(S(InsertHelpAddress(withAddress)), S(withAddress));
 }
 
-TEST(MessageTextTest, NoLineOfTheCloseQuestionStartsWithAComma) {
-    const CString question = "游戏正在进行中，如果退出游戏，您将被增加断线率并扣分，还继续吗?";
+// The close questions break after a comma, never inside a word: Chinese runs
+// its words together, so a byte count alone would cut 扣分 into 扣 / 分.
+TEST(MessageTextTest, TheCloseQuestionsBreakAtTheirPhrasesNeverInAWord) {
     const CString comma = "，";
-    for (int n = 20; n <= 60; ++n) {
-        const std::vector<CString> lines = BreakLines(question, n, 10);
-        CString joined;
-        for (const CString& line : lines) {
-            EXPECT_NE(line.Left(2), comma) << "width " << n << ": " << S(line);
-            joined += line;
+    const char* const questions[] = {
+        "游戏正在进行中，如果退出游戏，您将被增加断线率并扣分，还继续吗?",
+        "本桌规定至少要玩8局，如果现在退出，您将被增加断线率并扣分，还继续吗?",
+        "游戏进行中还没有两家同时革命,如果强行退出,您将被增加断线率并扣分,还继续吗?",
+    };
+    const char* const words[] = {"扣分", "继续", "退出", "断线率", "增加", "游戏", "革命"};
+    for (const char* question : questions) {
+        for (int n = 20; n <= 60; ++n) {
+            const std::vector<CString> lines = BreakLines(question, n, 10);
+            CString joined, marked;
+            for (const CString& line : lines) {
+                EXPECT_NE(line.Left(2), comma) << "width " << n << ": " << S(line);
+                joined += line;
+                marked += line + "|";
+            }
+            EXPECT_EQ(S(joined), question) << "width " << n;
+            EXPECT_EQ(CountLines(question, n * 6, 6, SixPerByte), int(lines.size()))
+                << "width " << n;
+            // From the message box's own width (265 pixels at 6 or 7 a byte)
+            // up, every phrase fits on a line.
+            if (n < 36)
+                continue;
+            for (const CString word : words)
+                for (int cut = 2; cut < word.GetLength(); cut += 2)
+                    EXPECT_LT(marked.Find(word.Left(cut) + "|" + word.Mid(cut)), 0)
+                        << "width " << n << ": " << S(marked);
         }
-        EXPECT_EQ(S(joined), S(question)) << "width " << n;
     }
 }
 

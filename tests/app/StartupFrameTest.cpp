@@ -118,10 +118,15 @@ TEST_F(StartupTest, TheHelpButtonOpensTheStoresWebPageOnly) {
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kHelp, 0);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "https://help.example/pellor");
-    // A desktop that cannot open the page leaves the reason in the log.
+    EXPECT_TRUE(boxes().empty()) << "a page that opened, or a bad address, asks nothing";
+    // A desktop that cannot open the page leaves the reason in the log, and
+    // the player is told where the page is.
     platform::SetShellExecuteHook([](LPCSTR, LPCSTR, int) { return INT_PTR(SE_ERR_NOASSOC); });
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kHelp, 0);
     EXPECT_TRUE(Logged("could not be opened"));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("浏览器"), std::string::npos) << boxes()[0];
+    EXPECT_NE(boxes()[0].find("\nhttps://help.example/pellor"), std::string::npos) << boxes()[0];
     platform::SetShellExecuteHook(nullptr);
 }
 

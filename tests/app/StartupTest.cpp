@@ -261,9 +261,12 @@ TEST_F(StartupTest, TheFramesSystemCommandsTakeEffectAtMostOnceASecond) {
     table->ReceiveGate().Hold(CReceiveGate::kRecord);
     frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_FALSE(frame->IsZoomed());
+    // A caption click that changes nothing says why in the log.
+    EXPECT_TRUE(Logged("the maximise is refused"));
     table->ReceiveGate().Release(CReceiveGate::kRecord);
     frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_FALSE(frame->IsZoomed()) << "the next try waits for the timer";
+    EXPECT_TRUE(Logged("one minimise, maximise or restore a second"));
     clock.Advance(CMainFrame::kSysCmdMs);
     platform_test::Settle();
     frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -281,10 +284,16 @@ TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
     ASSERT_TRUE(theApp.InitInstance()) << Log();
     CMainFrame* frame = theApp.m_pMainWnd;
     theApp.m_settings.m_bAllowWatch = 0;
+    // Each switch says what it now means: the button's face alone does not.
+    const CBalloonTipWnd& tip = frame->GetGameWnd()->Info().Tip(kStatusTip);
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kAllowWatch, 0);
     EXPECT_EQ(theApp.m_settings.m_bAllowWatch, 1);
+    ASSERT_TRUE(tip.IsShown() && !tip.GetLines().empty());
+    EXPECT_EQ(tip.GetLines().front(), "旁观者现在可以看到您的牌");
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kForbidWatch, 0);
     EXPECT_EQ(theApp.m_settings.m_bAllowWatch, 0);
+    ASSERT_TRUE(tip.IsShown() && !tip.GetLines().empty());
+    EXPECT_EQ(tip.GetLines().front(), "旁观者现在看不到您的牌");
     // Both choices reached the host as game records.
     ASSERT_TRUE(PumpUntil([&] { return CountReceived(0x243) >= 2; }));
 }

@@ -86,7 +86,8 @@ public:
     int OnSinkEvent(int type, int, void* data, int) override {
         if (type == kSoundEventText) {
             const auto* text = static_cast<const tagSOUNDTEXTEVENT*>(data);
-            texts.push_back(std::to_string(text->dwFlags) + ":" + text->pszText);
+            texts.push_back(std::to_string(text->dwValue) + "/" + std::to_string(text->dwFlags) +
+                            ":" + text->pszText);
         }
         return 1;
     }
@@ -259,7 +260,10 @@ TEST_F(SoundHost, TheShippedPluginSaysVoiceIsNotAvailable) {
     CKNSoundHost host;
     ASSERT_TRUE(host.Init(table.m_hWnd, &sink, "Pellor2", "Pellor2"));
     host.ShowPanel(1);
-    EXPECT_EQ(sink.texts, std::vector<std::string>{"1:语音功能不可用"});
+    // Its words stand at the player's own seat, which the table tells it.
+    host.SetPlayerInfo(3, 1);
+    host.ShowPanel(1);
+    EXPECT_EQ(sink.texts, (std::vector<std::string>{"0/1:语音功能不可用", "3/1:语音功能不可用"}));
 }
 
 } // namespace

@@ -126,4 +126,26 @@ TEST(ShellMailTest, AMailAddressStartsTheMailHandlerAndItsAbsenceIsTold) {
     EXPECT_EQ(address, "mailto:");
 }
 
+// A desktop opener that finds no browser starts, then gives up with a failing
+// status: the page was not opened, and the caller hears so. One that keeps
+// running (a browser in its place) has opened it.
+TEST(ShellMailTest, AnOpenerThatFindsNoBrowserFailsTheOpening) {
+    TempFolder noBrowser, browser;
+    noBrowser.Write("xdg-open", "#!/bin/sh\necho \"no method available for opening '$1'\" >&2\n"
+                                "exit 3\n");
+    browser.Write("xdg-open", "#!/bin/sh\nexec sleep 3\n");
+    for (TempFolder* folder : {&noBrowser, &browser})
+        std::filesystem::permissions(folder->File("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (noBrowser.Path() + ":" + savedPath).c_str(), 1);
+    const INT_PTR refused =
+        INT_PTR(ShellExecute(nullptr, "open", "http://www.example.org/", nullptr, nullptr, 1));
+    setenv("PATH", (browser.Path() + ":" + savedPath).c_str(), 1);
+    const INT_PTR opened =
+        INT_PTR(ShellExecute(nullptr, "open", "http://www.example.org/", nullptr, nullptr, 1));
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(refused, SE_ERR_NOASSOC);
+    EXPECT_GT(opened, 32);
+}
+
 } // namespace
