@@ -1,5 +1,7 @@
 #include "knbase05/md5checksum.h"
 
+#include "platform/system/DebugOutput.h"
+
 #include <cstring>
 
 namespace {
@@ -100,6 +102,10 @@ void CMD5Checksum::Transform(const BYTE block[64]) {
 }
 
 void CMD5Checksum::Update(const BYTE* data, UINT length) {
+    if (data == nullptr && length > 0) {
+        OutputDebugString("MD5: no bytes behind a null pointer; nothing hashed\n");
+        return;
+    }
     UINT used = (m_aBitCount[0] >> 3) & 0x3F;
     DWORD bits = length << 3;
     m_aBitCount[0] += bits;
@@ -131,7 +137,16 @@ void CMD5Checksum::Final(BYTE digest[16]) {
     Encode(digest, m_aState, 4);
 }
 
+// A null buffer with a length is refused with a digest of zeros, so that no
+// caller takes it for the digest of the empty message.
 void MD5Digest(BYTE digest[16], const void* data, UINT length) {
+    if (digest == nullptr)
+        return;
+    if (data == nullptr && length > 0) {
+        OutputDebugString("MD5Digest: no bytes behind a null pointer; digest left zero\n");
+        memset(digest, 0, 16);
+        return;
+    }
     CMD5Checksum checksum;
     checksum.Update(static_cast<const BYTE*>(data), length);
     checksum.Final(digest);

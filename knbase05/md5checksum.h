@@ -11,6 +11,7 @@ public:
     CMD5Checksum();
     virtual ~CMD5Checksum() = default;
 
+    // A null pointer with a non-zero length is refused (logged, nothing hashed).
     void Update(const BYTE* data, UINT length);
     void Final(BYTE digest[16]);
 
@@ -23,5 +24,6 @@ private:
     DWORD m_aState[4];    // A, B, C, D
 };
 
-// The digest of one buffer.
+// The digest of one buffer. A null buffer with a non-zero length is refused:
+// logged, and the digest set to zeros.
 TABLEHUB_API void MD5Digest(BYTE digest[16], const void* data, UINT length);

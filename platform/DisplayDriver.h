@@ -51,7 +51,8 @@ public:
     virtual void WindowChanged(HWND, unsigned /*WindowChange bits*/) {}
 
     // Painting. The device context of a paint is clipped to the invalid area
-    // (rectangles in client coordinates); null when nothing can be drawn.
+    // (rectangles in client coordinates) and covers the window's children
+    // unless it has WS_CLIPCHILDREN; null when nothing can be drawn.
     virtual HDC BeginPaintDC(HWND, const std::vector<RECT>& /*invalid*/) { return nullptr; }
     virtual void EndPaintDC(HWND, HDC) {}
     // Default handling of WM_ERASEBKGND: non-zero when the background was erased.

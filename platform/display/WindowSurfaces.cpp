@@ -248,8 +248,11 @@ void WindowSurfaces::ReturnDC(HDC hdc) {
             MarkDirty(lent.topLevel, r);
 }
 
+// A paint covers the window's children unless the window keeps off them
+// with WS_CLIPCHILDREN; the tree has what it covered painted again after it.
 HDC WindowSurfaces::BeginPaintDC(HWND hwnd, const std::vector<RECT>& invalid) {
-    return MakeDC(hwnd, &invalid, false);
+    const bool clipChildren = (GetWindowLong(hwnd, GWL_STYLE) & WS_CLIPCHILDREN) != 0;
+    return MakeDC(hwnd, &invalid, false, clipChildren);
 }
 
 void WindowSurfaces::EndPaintDC(HWND, HDC hdc) {

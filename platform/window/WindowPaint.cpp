@@ -4,6 +4,7 @@
 #include "platform/window/WindowRecord.h"
 
 #include "platform/DisplayDriver.h"
+#include "platform/Geometry.h"
 
 #include <algorithm>
 #include <set>
@@ -61,6 +62,44 @@ void AddInvalid(WindowRecord* record, RECT r, bool erase) {
     Dirty().insert(reinterpret_cast<uintptr_t>(record->handle));
 }
 
+// A window's paint covers its descendants unless it has WS_CLIPCHILDREN (the
+// display's paint DC leaves them in), so what of them lies in the painted
+// area (rectangles in record's client coordinates) is painted again, after
+// it and over what it drew. Their descendants are covered too, whatever
+// their own style says: the ancestor's paint reached them.
+void RepaintCoveredDescendants(WindowRecord* record, const std::vector<RECT>& area, bool erase) {
+    for (WindowRecord* child : record->children) {
+        if (!child->Visible())
+            continue;
+        const RECT whole{0, 0, child->Width(), child->Height()};
+        std::vector<RECT> inClient; // the child's client coordinates
+        bool frameCovered = false;
+        for (RECT r : area) {
+            OffsetRect(&r, -child->rect.left, -child->rect.top);
+            RECT covered, inside;
+            if (!IntersectRect(&covered, &r, &whole))
+                continue;
+            frameCovered = frameCovered || !Contains(child->client, covered);
+            if (!IntersectRect(&inside, &covered, &child->client))
+                continue;
+            OffsetRect(&inside, -child->client.left, -child->client.top);
+            inClient.push_back(inside);
+        }
+        // The frame is painted only with the client area: both again.
+        if (frameCovered && child->HasFrame())
+            InvalidateWhole(child, erase);
+        else
+            for (const RECT& r : inClient)
+                AddInvalid(child, r, erase);
+        if (!inClient.empty())
+            RepaintCoveredDescendants(child, inClient, erase);
+    }
+}
+
+bool IsDirty(const WindowRecord* record) {
+    return Dirty().count(reinterpret_cast<uintptr_t>(record->handle)) != 0;
+}
+
 } // namespace
 
 namespace platform {
@@ -77,11 +116,20 @@ void ForgetInvalid(WindowRecord* record) {
     Dirty().erase(reinterpret_cast<uintptr_t>(record->handle));
 }
 
+// A parent paints before its children, as its paint may cover them: the
+// outermost waiting window above the first one found goes first.
 HWND NextWindowToPaint(HWND filter) {
     for (uintptr_t handle : Dirty()) {
         HWND hwnd = reinterpret_cast<HWND>(handle);
-        if ((!filter || filter == hwnd) && IsWindowVisible(hwnd))
+        if ((filter && filter != hwnd) || !IsWindowVisible(hwnd))
+            continue;
+        if (filter)
             return hwnd;
+        const WindowRecord* first = FindWindowRecord(hwnd);
+        for (const WindowRecord* up = first->parent; up; up = up->parent)
+            if (IsDirty(up))
+                first = up;
+        return first->handle;
     }
     return nullptr;
 }
@@ -152,6 +200,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     std::vector<RECT> invalid = std::move(record->invalid);
     ForgetInvalid(record);
     paint->hdc = GetDisplayDriver().BeginPaintDC(hwnd, invalid);
+    if (paint->hdc && !(record->style & WS_CLIPCHILDREN))
+        RepaintCoveredDescendants(record, invalid, paint->fErase != FALSE);
     // Without a device context there is nothing to erase with.
     if (paint->fErase && paint->hdc)
         paint->fErase =

@@ -4,8 +4,9 @@
 // where windows are, their shapes and which pixels of them show. Windows draw
 // on their top-level window's surface; a window's drawing is kept inside its
 // rectangle and window region, inside every ancestor's, off the visible
-// siblings above it at every level, and off its own visible children (children
-// are always clipped, so a parent's drawing never covers them).
+// siblings above it at every level, and off its own visible children unless
+// asked to leave them in (a paint of a window without WS_CLIPCHILDREN, which
+// the tree then has them paint again over).
 //
 // User-interface thread. Bad handles give empty answers.
 
@@ -40,8 +41,8 @@ HRGN GetWindowRegion(HWND hwnd);
 Region WindowShape(HWND hwnd);
 // The visible part of a window in its window coordinates ((0, 0) at the top
 // left of its frame).
-// clipChildren false leaves the window's own children in (a drag tracker
-// drawn over them).
+// clipChildren false leaves the window's own children in (a paint without
+// WS_CLIPCHILDREN, a drag tracker drawn over them).
 Region VisibleRegion(HWND hwnd, bool clipChildren = true);
 
 // The visible part of a window's client area in client coordinates.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,24 @@ TEST(Md5Test, GivesTheDigestsOfTheRfc1321Suite) {
     EXPECT_EQ(DigestOf("1234567890123456789012345678901234567890"
                        "1234567890123456789012345678901234567890"),
               "57edf4a22be3c955ac49da2e2107b67a");
+}
+
+// No bytes behind a null pointer: refused with a zero digest, never taken
+// for the empty message; with no length it is the empty message.
+TEST(Md5Test, ANullBufferWithALengthIsRefused) {
+    BYTE digest[16];
+    memset(digest, 0xAB, sizeof digest);
+    MD5Digest(digest, nullptr, 5);
+    EXPECT_EQ(Hex(digest), std::string(32, '0'));
+    MD5Digest(digest, nullptr, 0);
+    EXPECT_EQ(Hex(digest), "d41d8cd98f00b204e9800998ecf8427e");
+    CMD5Checksum checksum;
+    checksum.Update(reinterpret_cast<const BYTE*>("ab"), 2);
+    checksum.Update(nullptr, 100);
+    checksum.Update(reinterpret_cast<const BYTE*>("c"), 1);
+    checksum.Final(digest);
+    EXPECT_EQ(Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
+    MD5Digest(nullptr, "abc", 3); // nowhere to write: nothing done
 }
 
 // 55 bytes leave room for the length in the last block; 56 and 64 need a

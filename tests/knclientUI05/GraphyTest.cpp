@@ -4,6 +4,8 @@
 #include "tests/knclientUI05/BitmapKit.h"
 
 #include "knclientUI05/Graphy.h"
+#include "platform/images/PngFile.h"
+#include "platform/system/FileOps.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,37 @@ TEST_F(GraphyTest, KeyBlitKeepsTheTargetExactlyWhereTheSourceHoldsTheKey) {
             uint32_t want = !inside || s == kKey ? old : s;
             ASSERT_EQ(T(x, y), want) << x << "," << y;
         }
+}
+
+// A keyed bitmap drawn at every width from 1 to 17 pixels, one row of
+// pictures each: the mask's rows end where the width ends (16 pixels are
+// one 2-byte row, 17 need more), so the last column keeps its own key test
+// and the column after it stays the target's. The picture is left in
+// output/ for a look.
+TEST_F(GraphyTest, KeyBlitEndsEveryRowAtItsWidth) {
+    constexpr uint32_t kPage = 0xFFF4D2, kInk = 0x3C1E0A;
+    GdiCanvas sheet(24, 17 * 4);
+    sheet.Fill(kPage);
+    CDC* sheetDc = CDC::FromHandle(sheet.dc());
+    // Key on even columns of the first row, odd of the second, none in the third.
+    const auto source = [](int x, int y) { return y < 2 && (x + y) % 2 == 0 ? kKey : kInk; };
+    for (int w = 1; w <= 17; ++w) {
+        CBitmap picture;
+        picture.Attach(MakeBitmap(w, 3, source));
+        RECT rect{2, (w - 1) * 4, 2 + w, (w - 1) * 4 + 3};
+        graphy.TransparentBlt(sheetDc, &rect, &picture, &kKeyColor);
+    }
+    for (int w = 1; w <= 17; ++w)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool inside = x >= 2 && x < 2 + w && y < 3;
+                const uint32_t want = inside && source(x - 2, y) != kKey ? source(x - 2, y) : kPage;
+                ASSERT_EQ(sheet.At(x, (w - 1) * 4 + y) & 0xFFFFFF, want)
+                    << "width " << w << " at " << x << "," << y;
+            }
+    CreateDirectory(UI_TEST_OUTPUT_DIR, nullptr);
+    EXPECT_TRUE(platform::SavePngFile(std::string(UI_TEST_OUTPUT_DIR) + "/key_blit_widths.png",
+                                      sheet.surface()));
 }
 
 TEST_F(GraphyTest, KeyBlitWithAbsentKeyCopiesAndWithAllKeyLeavesAlone) {

@@ -80,7 +80,7 @@ TEST_F(KNGameDialogTest, CornersKeepTheirSizeAndEdgesTileAtEverySize) {
             EXPECT_EQ(pixel(2, y), backAt(2, cell + (y - cell) % cell)) << y;
         // The page inside the bottom-right corner.
         EXPECT_EQ(pixel(W - 10, H - 10), backAt(3 * cell - 10, 3 * cell - 10));
-        SaveWindow(dialog.m_hWnd, "skinned_dialog_" + std::to_string(W) + "x" + std::to_string(H));
+        SaveDialogPicture(dialog, "skinned_dialog_" + std::to_string(W) + "x" + std::to_string(H));
         dialog.DestroyWindow();
     }
 }
@@ -98,7 +98,7 @@ TEST_F(KNGameDialogTest, TheInactiveBackgroundShowsWhileAnotherWindowIsActive) {
     dialog.Invalidate();
     dialog.UpdateWindow();
     EXPECT_EQ(PixelOf(dialog.m_hWnd, 2, 60), backNA.At(2, 30) & 0xFFFFFF);
-    SaveWindow(dialog.m_hWnd, "skinned_dialog_inactive");
+    SaveDialogPicture(dialog, "skinned_dialog_inactive");
     other.DestroyWindow();
     dialog.DestroyWindow();
 }
@@ -125,7 +125,7 @@ TEST_F(KNGameDialogTest, TheShapeIsTheMovedCornerCellsAndTwoBands) {
     // The right corner cell starts at W - 19: its first 8 columns are shown.
     EXPECT_TRUE(InShape(dialog, W - 14, 3));
     EXPECT_TRUE(InShape(dialog, W / 2, H / 2));
-    SaveWindow(dialog.m_hWnd, "skinned_dialog_shape");
+    SaveDialogPicture(dialog, "skinned_dialog_shape");
     dialog.DestroyWindow();
 }
 
@@ -201,13 +201,13 @@ TEST_F(KNGameDialogTest, CaptionButtonsFollowTheMouseAndTheCloseButtonCloses) {
     dialog.UpdateWindow();
     EXPECT_EQ(close.nState, 1);
     faces[1] = PixelOf(dialog.m_hWnd, pixel.x, pixel.y);
-    SaveWindow(dialog.m_hWnd, "skinned_dialog_close_over");
+    SaveDialogPicture(dialog, "skinned_dialog_close_over");
     platform::InjectMouse(platform::MouseAction::LeftDown, over);
     PumpInput();
     dialog.UpdateWindow();
     EXPECT_EQ(close.nState, 2);
     faces[2] = PixelOf(dialog.m_hWnd, pixel.x, pixel.y);
-    SaveWindow(dialog.m_hWnd, "skinned_dialog_close_pressed");
+    SaveDialogPicture(dialog, "skinned_dialog_close_pressed");
     platform::InjectMouse(platform::MouseAction::Move, POINT{r.left + 60, r.top + 60});
     platform::InjectMouse(platform::MouseAction::LeftUp, POINT{r.left + 60, r.top + 60});
     PumpInput();

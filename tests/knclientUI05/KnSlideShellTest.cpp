@@ -82,21 +82,6 @@ TEST_F(SlideTest, ADurationOfZeroMovesOnceAtMostThenPlaces) {
     EXPECT_EQ(r.bottom, 70);
 }
 
-TEST_F(SlideTest, OutDownwardsForAnUnknownDirection) {
-    SteppingClock clock(10);
-    platform::ScopedClock use(clock);
-    const RECT final{100, 50, 300, 150};
-    EXPECT_TRUE(SlideWindowOut(window, 7, &final, 100));
-    ASSERT_GE(g_moves.size(), 5u);
-    for (size_t i = 0; i + 1 < g_moves.size() - 1; ++i) {
-        EXPECT_EQ(g_moves[i].x, 100);
-        EXPECT_LE(g_moves[i].y, g_moves[i + 1].y);
-    }
-    // The last slide position is short of the full way: the screen's bottom.
-    EXPECT_LT(g_moves[g_moves.size() - 2].y, screenHeight);
-    EXPECT_GT(g_moves[g_moves.size() - 2].y, screenHeight / 2);
-}
-
 TEST_F(SlideTest, AWindowPartlyOffTheScreenSlidesNoBackwardsOrHugeSteps) {
     SteppingClock clock(10);
     platform::ScopedClock use(clock);
@@ -110,19 +95,62 @@ TEST_F(SlideTest, AWindowPartlyOffTheScreenSlidesNoBackwardsOrHugeSteps) {
         EXPECT_EQ(g_moves[i].x, -300);
 }
 
-TEST_F(SlideTest, InFromTheRightEndsAtTheScreenEdgeThenJumps) {
-    SteppingClock clock(7);
-    platform::ScopedClock use(clock);
-    const RECT target{300, 200, 500, 300};
-    EXPECT_TRUE(SlideWindowIn(window, 2, &target, 100));
-    ASSERT_GE(g_moves.size(), 3u);
-    EXPECT_EQ(g_moves.front().x, screenWidth) << "starts just outside";
-    EXPECT_EQ(g_moves.front().y, 200);
-    const POINT last = g_moves[g_moves.size() - 2];
-    EXPECT_GE(last.x, screenWidth - 200);
-    EXPECT_LT(last.x, screenWidth - 180);
-    EXPECT_EQ(g_moves.back().x, 300);
-    EXPECT_EQ(Where().top, 200);
+// Every direction of both slides, on a clock that moves 10 ms at every
+// reading over 100 ms: the first position, steps along one axis only and
+// never back, the last slide position short of the edge it heads for, and
+// the final place. The window lies at (100, 50), 200 x 100.
+TEST_F(SlideTest, EveryDirectionStartsStepsOneWayAndEndsInPlace) {
+    const int W = screenWidth, H = screenHeight;
+    const RECT place{300, 200, 500, 300}; // the target in, the final rectangle out
+    struct Case {
+        bool in;
+        int direction;
+        POINT start; // the first position
+        POINT edge;  // where the slide heads for
+    };
+    const Case cases[] = {
+        {false, 1, {100, 50}, {-200, 50}},   // out to the left: the right edge at 0
+        {false, 2, {100, 50}, {W, 50}},      // to the right
+        {false, 3, {100, 50}, {100, -100}},  // up
+        {false, 7, {100, 50}, {100, H}},     // any other: down
+        {true, 1, {-200, 200}, {0, 200}},    // in from the left
+        {true, 2, {W, 200}, {W - 200, 200}}, // from the right
+        {true, 3, {300, -100}, {300, 0}},    // from the top
+        {true, 4, {300, H}, {300, H - 100}}, // any other: from the bottom
+    };
+    for (const Case& c : cases) {
+        MoveWindow(window, 100, 50, 200, 100, FALSE);
+        g_moves.clear();
+        SteppingClock clock(10);
+        platform::ScopedClock use(clock);
+        const BOOL placed = c.in ? SlideWindowIn(window, c.direction, &place, 100)
+                                 : SlideWindowOut(window, c.direction, &place, 100);
+        const std::string name = std::string(c.in ? "in " : "out ") + std::to_string(c.direction);
+        EXPECT_TRUE(placed) << name;
+        ASSERT_GE(g_moves.size(), 5u) << name;
+        const std::vector<POINT> slide(g_moves.begin(), g_moves.end() - 1);
+        const bool across = c.start.y == c.edge.y;
+        const int way = across ? c.edge.x - c.start.x : c.edge.y - c.start.y;
+        // How far along the way a position is, in the way's direction.
+        const auto along = [&](POINT p) {
+            const int moved = across ? p.x - c.start.x : p.y - c.start.y;
+            return way < 0 ? -moved : moved;
+        };
+        if (c.in)
+            EXPECT_TRUE(slide[0].x == c.start.x && slide[0].y == c.start.y) << name;
+        EXPECT_LE(along(slide[0]), std::abs(way) / 4) << name << ": a first step too far";
+        for (size_t i = 0; i < slide.size(); ++i) {
+            EXPECT_EQ(across ? slide[i].y : slide[i].x, across ? c.start.y : c.start.x) << name;
+            if (i > 0)
+                EXPECT_GE(along(slide[i]), along(slide[i - 1])) << name << " step " << i;
+        }
+        EXPECT_LT(along(slide.back()), std::abs(way)) << name << ": past the edge";
+        EXPECT_GE(along(slide.back()), std::abs(way) * 3 / 4) << name << ": short of the edge";
+        EXPECT_EQ(g_moves.back().x, 300) << name;
+        EXPECT_EQ(g_moves.back().y, 200) << name;
+        const RECT r = Where();
+        EXPECT_TRUE(r.left == 300 && r.top == 200 && r.right == 500 && r.bottom == 300) << name;
+    }
 }
 
 class MailClientTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 // SaveWindow leaves a picture of a window for a person to look at.
 
 #include "BoxFixture.h"
+#include "DialogPicture.h"
 
 #include "knclientbase05/SkinSettings.h"
 #include "platform/display/WindowSurfaces.h"
@@ -81,15 +82,22 @@ protected:
         ASSERT_TRUE(platform::SaveBmpFile(m_folder.File(name), image, platform::BmpFormat::Rgb24));
     }
 
+    // The window as it shows once what waits is painted (nothing is
+    // painted again for the picture, so what a person would see stays).
     static void SaveWindow(HWND window, const std::string& name) {
-        // Children paint after their parent: let them.
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawWindow(window, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
         platform::Surface* surface = platform::GetWindowSurfaces()->SurfaceOf(window);
         if (surface == nullptr)
             return;
         const std::string folder = UI_TEST_OUTPUT_DIR;
         std::filesystem::create_directories(folder);
         platform::SavePngFile(folder + "/" + name + ".png", *surface);
+    }
+    // Saves a dialog's picture and checks it (DialogPicture.h); the
+    // pure-white count inside its shape.
+    static int SaveDialogPicture(CDialog& dialog, const std::string& name) {
+        SaveWindow(dialog.m_hWnd, name);
+        return ExpectDialogPicture(dialog, name);
     }
 
     TempFolder m_folder;

@@ -85,7 +85,7 @@ TEST_F(SkinMsgBoxTest, EveryButtonSetGivesItsResultsInTheDefaultSkin) {
                 skinned = Skinned(box.m_hWnd);
                 box.UpdateWindow();
                 if (pressed == 0)
-                    SaveWindow(box.m_hWnd, std::string("skin_msgbox_") + set.name);
+                    SaveDialogPicture(box, std::string("skin_msgbox_") + set.name);
                 Press(int(pressed));
             }});
             EXPECT_EQ(box.DoModal(), set.results[pressed]) << set.name;
@@ -122,7 +122,7 @@ TEST_F(SkinMsgBoxTest, TheSkinsIconReplacesTheSystemIconAndIsPaintedByTheHook) {
     Script::Run({[&] {
         box.UpdateWindow();
         painted = PixelOf(box.m_hWnd, box.icon.left + 10, box.icon.top + 10);
-        SaveWindow(box.m_hWnd, "skin_msgbox_skin_icon");
+        SaveDialogPicture(box, "skin_msgbox_skin_icon");
         Press(0);
     }});
     EXPECT_EQ(box.DoModal(), IDYES);

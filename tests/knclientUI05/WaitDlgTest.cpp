@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,19 @@ protected:
         return SIZE{r.right - r.left, r.bottom - r.top};
     }
     static bool Visible(HWND window) { return IsWindowVisible(window) != FALSE; }
+    // The window's picture inside its shape, once what waits is painted.
+    static std::vector<uint32_t> Pixels(HWND window) {
+        RedrawWindow(window, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const platform::Surface* surface = platform::GetWindowSurfaces()->SurfaceOf(window);
+        HRGN shape = platform::GetWindowRegion(window);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; surface != nullptr && y < surface->Height(); ++y)
+            for (int x = 0; x < surface->Width(); ++x)
+                pixels.push_back(shape == nullptr || PtInRegion(shape, x, y)
+                                     ? surface->GetPixel(x, y) & 0xFFFFFF
+                                     : 0);
+        return pixels;
+    }
     // The text's extent as one line in the dialog's font.
     static int OneLine(CWnd& dialog, CFont* font, const char* text) {
         CClientDC dc(&dialog);
@@ -40,13 +54,19 @@ TEST_F(WaitDlgTest, TheSkinnedDialogIsAtLeastTwoHundredWideAndFitsALongTextOnOne
     EXPECT_EQ(SizeOf(wait.m_hWnd).cx, 200 + 2 * 6);
     EXPECT_EQ(SizeOf(wait.m_hWnd).cy, 48 + 2 * 6);
     wait.UpdateWindow();
-    SaveWindow(wait.m_hWnd, "wait_skinned_short");
+    SaveDialogPicture(wait, "wait_skinned_short");
+    const std::vector<uint32_t> shortText = Pixels(wait.m_hWnd);
 
     const char* twoLines = "正在连接游戏服务器,请稍候……\r\n连接成功后将自动进入牌桌";
     wait.Show(twoLines, FALSE);
     EXPECT_EQ(SizeOf(wait.m_hWnd).cx, OneLine(wait, wait.m_pFont, twoLines) + 56 + 2 * 6);
     EXPECT_EQ(wait.m_strText, twoLines);
-    SaveWindow(wait.m_hWnd, "wait_skinned_long");
+    SaveDialogPicture(wait, "wait_skinned_long");
+
+    // Back to the short text: nothing of the long one stays in view.
+    wait.Show("请稍候", FALSE);
+    SaveDialogPicture(wait, "wait_skinned_short_again");
+    EXPECT_TRUE(Pixels(wait.m_hWnd) == shortText) << "the long text shows under the short one";
 }
 
 TEST_F(WaitDlgTest, TheSkinnedCancelButtonComesAndGoesWithTheHeight) {
@@ -69,7 +89,7 @@ TEST_F(WaitDlgTest, TheSkinnedCancelButtonComesAndGoesWithTheHeight) {
     wait.ScreenToClient(&cancel);
     EXPECT_EQ(cancel.top, inner.top + 48);
     wait.UpdateWindow();
-    SaveWindow(wait.m_hWnd, "wait_skinned_cancel");
+    SaveDialogPicture(wait, "wait_skinned_cancel");
 
     wait.Show("连接中", FALSE);
     EXPECT_FALSE(Visible(wait.m_btnCancel.m_hWnd));
@@ -109,7 +129,7 @@ TEST_F(WaitDlgTest, ThePlainDialogTakesItsCaptionOnlyWithCancelOrTopmost) {
     EXPECT_FALSE(Visible(wait.m_btnCancel.m_hWnd));
     const SIZE without = SizeOf(wait.m_hWnd);
     EXPECT_EQ(without.cy, wait.m_nCancelTopInClient);
-    SaveWindow(wait.m_hWnd, "wait_plain");
+    SaveDialogPicture(wait, "wait_plain");
 
     wait.Show("正在进入游戏……", TRUE);
     EXPECT_EQ(wait.GetStyle() & WS_CAPTION, DWORD(WS_CAPTION));
@@ -123,7 +143,7 @@ TEST_F(WaitDlgTest, ThePlainDialogTakesItsCaptionOnlyWithCancelOrTopmost) {
     wait.ScreenToClient(&cancel);
     EXPECT_EQ(cancel.left, (window.right - window.left - width) / 2);
     wait.UpdateWindow();
-    SaveWindow(wait.m_hWnd, "wait_plain_cancel");
+    SaveDialogPicture(wait, "wait_plain_cancel");
     Click(wait.m_btnCancel.m_hWnd);
     PumpInput();
     EXPECT_TRUE(wait.m_bCancelled);

@@ -91,6 +91,63 @@ TEST_F(PaintTest, ChildrenDrawAtTheirOffsetKeptOffSiblingsAboveAndTheParentKeeps
     EXPECT_EQ(PixelOf(parent, 70, 70), kBlue);
 }
 
+// Paints one green pixel at its top left and nothing else, as a text
+// control with a hollow brush paints only its strokes.
+class DotWnd : public SolidWnd {
+public:
+    void OnPaint() override {
+        CPaintDC dc(this);
+        ++paints;
+        dc.SetPixel(0, 0, RGB(0, 255, 0));
+    }
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+};
+
+// A parent without WS_CLIPCHILDREN paints under its children, before them,
+// and they paint again over what it drew; an invalidated child alone paints
+// over what its parent left. With WS_CLIPCHILDREN the parent keeps off them.
+TEST_F(PaintTest, AParentPaintsUnderItsChildrenFirstUnlessItClipsThem) {
+    for (bool clip : {false, true}) {
+        SolidWnd parent;
+        DotWnd child;
+        std::vector<Delivered> paints;
+        parent.color = RGB(0, 0, 255);
+        ASSERT_TRUE(parent.Top({0, 0, 100, 100}));
+        if (clip)
+            parent.ModifyStyle(0, WS_CLIPCHILDREN);
+        ASSERT_TRUE(child.Child(&parent, {20, 20, 60, 60}));
+        PumpPending();
+        parent.log = child.log = &paints;
+        RECT all{0, 0, 100, 100};
+        parent.InvalidateRect(&all, TRUE);
+        PumpPending();
+        std::vector<HWND> order;
+        for (const Delivered& d : paints)
+            if (d.message == WM_PAINT)
+                order.push_back(d.hwnd);
+        ASSERT_EQ(order.size(), clip ? 1u : 2u) << clip;
+        EXPECT_EQ(order[0], parent.m_hWnd) << clip;
+        EXPECT_EQ(PixelOf(parent, 20, 20), kGreen) << clip;
+        EXPECT_EQ(PixelOf(parent, 30, 30) == kBlue, !clip) << clip;
+
+        const int parentPaints = parent.paints;
+        parent.color = RGB(255, 0, 0);
+        child.InvalidateRect(nullptr, TRUE);
+        child.UpdateWindow();
+        EXPECT_EQ(parent.paints, parentPaints);
+        EXPECT_EQ(PixelOf(parent, 20, 20), kGreen) << clip;
+        EXPECT_EQ(PixelOf(parent, 30, 30) == kBlue, !clip) << clip;
+        // A child painted before its waiting parent is painted again after it.
+        parent.InvalidateRect(&all, TRUE);
+        child.InvalidateRect(nullptr, TRUE);
+        child.UpdateWindow();
+        PumpPending();
+        EXPECT_EQ(PixelOf(parent, 20, 20), kGreen) << clip;
+        EXPECT_EQ(PixelOf(parent, 30, 30) == kRed, !clip) << clip;
+        parent.log = child.log = nullptr;
+    }
+}
+
 TEST_F(PaintTest, AWindowRegionClipsDrawingAndHitTesting) {
     SolidWnd back, shaped;
     back.color = RGB(0, 0, 255);
