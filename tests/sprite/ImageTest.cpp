@@ -9,6 +9,7 @@
 #include "sprite/Picture.h"
 #include "sprite/StateImage.h"
 #include "sprite/TextImage.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <string>
@@ -226,8 +227,9 @@ TEST(GdiRoutineTest, TransparentBlitKeysAndAlphaBlitBlends) {
 }
 
 TEST(GdiRoutineTest, MemoryDCsRegionsPicturesAndThemeBitmaps) {
-    const std::string folder = ::testing::TempDir() + "pellor-sprite-gdi";
-    std::filesystem::create_directories(folder);
+    // A folder of its own: the shuffled runs of this program go side by side.
+    const TempFolder scratch;
+    const std::string& folder = scratch.Path();
     platform::PixelImage ring;
     ring.Reset(8, 8, platform::MakePixel(255, 0, 255));
     for (int y = 2; y < 6; ++y)
@@ -272,7 +274,6 @@ TEST(GdiRoutineTest, MemoryDCsRegionsPicturesAndThemeBitmaps) {
     EXPECT_TRUE(PtInRegion(shape, 3, 3));
     EXPECT_FALSE(PtInRegion(shape, 0, 0));
     DeleteObject(shape);
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
