@@ -5,6 +5,8 @@
 
 #include "platform/window/Window.h"
 
+#include <algorithm>
+
 namespace {
 
 // The part of the bitmap a draw takes: the image, and the mask beside it.
@@ -47,6 +49,21 @@ BOOL DrawPlain(CDC* dc, CDC* image, int x, int y, int w, int h, POINT source, PO
     return dc->BitBlt(x, y, w, h, image, source.x, source.y, SRCPAINT);
 }
 
+// The offsets into a tiling of `size` from `origin`, tiles of `step`, whose
+// tiles meet the span [low, high): the first tile's and the end.
+struct TileSpan {
+    int first = 0;
+    int end = 0;
+};
+
+TileSpan TilesMeeting(int origin, int size, int step, int low, int high) {
+    const long long from = std::max(0LL, (long long)low - origin);
+    TileSpan span;
+    span.first = int(from / step * step);
+    span.end = int(std::clamp((long long)high - origin, 0LL, (long long)std::max(size, 0)));
+    return span;
+}
+
 } // namespace
 
 BOOL CKNBitmap::Draw(CDC* dc, int x, int y, int cx, int cy, UINT flags, const POINT* source,
@@ -79,12 +96,20 @@ BOOL CKNBitmap::Draw(CDC* dc, int x, int y, int cx, int cy, UINT flags, const PO
     }
     int w = part.width, h = part.height;
     if (flags & BD_TILE) {
-        for (int ty = 0; ty < cy; ty += h) {
-            for (int tx = 0; tx < cx; tx += w) {
-                RECT tile{x + tx, y + ty, x + tx + w, y + ty + h};
-                if (dc->RectVisible(&tile))
-                    DrawPlain(dc, &image, x + tx, y + ty, w, h, part.image, part.mask, flags,
-                              m_dwRop);
+        // Only the tiles that meet the clip box are walked (no other tile is
+        // visible): a box of any size costs what it shows.
+        RECT clip{};
+        const int kind = dc->GetClipBox(&clip);
+        if (kind != ERROR && kind != NULLREGION) {
+            const TileSpan columns = TilesMeeting(x, cx, w, clip.left, clip.right);
+            const TileSpan rows = TilesMeeting(y, cy, h, clip.top, clip.bottom);
+            for (int ty = rows.first; ty < rows.end; ty += h) {
+                for (int tx = columns.first; tx < columns.end; tx += w) {
+                    RECT tile{x + tx, y + ty, x + tx + w, y + ty + h};
+                    if (dc->RectVisible(&tile))
+                        DrawPlain(dc, &image, x + tx, y + ty, w, h, part.image, part.mask, flags,
+                                  m_dwRop);
+                }
             }
         }
     } else if ((flags & BD_STRETCH) && cx == w && cy == h) {

@@ -25,6 +25,23 @@ int FirstCharacterBytes(const char* text) {
     return 1;
 }
 
+// The bytes of `text` that fit in `width` (GetTextExtentExPoint's fit) and
+// the line's size, measured on as much of the text as decides it: a growing
+// head, until some character of it does not fit (what follows cannot change
+// that) or it is the whole text. Measuring the whole rest for every line
+// would cost a long text's length for each of its lines.
+bool FitOfLine(HDC dc, const char* text, int width, int* fit, SIZE* size) {
+    // Room past the fit for the widest character, cut or not.
+    constexpr size_t kCharacterRoom = 4;
+    for (size_t head = 64;; head *= 2) {
+        const size_t measured = strnlen(text, head);
+        if (!GetTextExtentExPoint(dc, text, int(measured), width, fit, nullptr, size))
+            return false;
+        if (measured < head || size_t(*fit) + kCharacterRoom <= measured)
+            return true;
+    }
+}
+
 } // namespace
 
 BOOL DrawWrappedText(HDC dc, LPCSTR text, int width, RECT* rect, BOOL measureOnly) {
@@ -34,7 +51,7 @@ BOOL DrawWrappedText(HDC dc, LPCSTR text, int width, RECT* rect, BOOL measureOnl
         return FALSE;
     int fit = 0;
     SIZE size{};
-    if (!GetTextExtentExPoint(dc, text, int(std::strlen(text)), width, &fit, nullptr, &size))
+    if (!FitOfLine(dc, text, width, &fit, &size))
         return FALSE;
     int y = rect->top;
     const char* rest = text;
@@ -59,8 +76,7 @@ BOOL DrawWrappedText(HDC dc, LPCSTR text, int width, RECT* rect, BOOL measureOnl
             DrawText(dc, line.c_str(), int(line.size()), &lineRect, kLineFormat);
         }
         y += size.cy;
-        if (*rest &&
-            !GetTextExtentExPoint(dc, rest, int(std::strlen(rest)), width, &fit, nullptr, &size))
+        if (*rest && !FitOfLine(dc, rest, width, &fit, &size))
             return FALSE;
     }
     if (measureOnly) {

@@ -59,6 +59,7 @@ struct GifLzwState {
     int blockLeft = 0;       // bytes left in the current sub-block
     bool terminated = false; // the zero-length sub-block has been read
     int badCodes = 0;
+    bool spun = false; // more codes than the frame's pixels can use
     GifLzwTables tables;
 };
 
@@ -73,6 +74,12 @@ struct KNGIF89 {
     COLORREF backgroundColor = 0; // PALETTERGB of the global entry, 0 without
     GifFrameState frame;
     GifLzwState lzw;
+    // What the frames read since the open or the last rewind have cost: an
+    // animation's bounds (platform/system/InputBounds.h) hold for each pass
+    // through the picture, so a player that loops it rewinds its budget too.
+    int framesRead = 0;
+    long long pixelsRead = 0;
+    int64_t cpuMicroseconds = 0;
 };
 
 // Internals shared by the library's files.

@@ -86,6 +86,7 @@ int DecodeLzw(KNGIF89& gif) {
     GifLzwState& z = gif.lzw;
     GifFrameState& f = gif.frame;
     z.badCodes = 0;
+    z.spun = false;
     z.blockLeft = 0;
     z.terminated = false;
     const int minimum = ReadByte(gif);
@@ -112,10 +113,17 @@ int DecodeLzw(KNGIF89& gif) {
     int lineLength = 0;
     bool afterClear = true; // the first code also starts a fresh table
     int previous = 0, firstByte = 0;
+    // Codes that draw nothing (clear codes) could otherwise spin for as long
+    // as the data lasts.
+    long long codesLeft = platform::MaxGifFrameCodes((long long)f.width * f.height);
     while (f.linesStored < f.height) {
         int code = reader.Next(z.codeSize);
         if (code < 0 || code == z.endCode)
             break;
+        if (--codesLeft < 0) {
+            z.spun = true;
+            break;
+        }
         if (code == z.clearCode) {
             z.codeSize = minimum + 1;
             z.codeLimit = 1 << z.codeSize;

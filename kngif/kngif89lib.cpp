@@ -108,6 +108,38 @@ Step ReadExtension(KNGIF89& gif) {
     }
 }
 
+// An animation's bounds, counted over the frames read since the open or the
+// last rewind: the frame that would pass them is refused before it costs
+// anything, and the frames already handed out stay the caller's.
+bool WithinAnimationBounds(KNGIF89& gif, long long pixels) {
+    const char* why = nullptr;
+    if (gif.framesRead >= platform::kMaxAnimationFrames)
+        why = "it has more frames than an animation may";
+    else if (pixels <= kMaxGifFramePixels &&
+             gif.pixelsRead + pixels > platform::kMaxAnimationPixels)
+        why = "its frames hold more pixels than an animation may";
+    else if (gif.cpuMicroseconds > int64_t(platform::kPictureCost.cpuMs) * 1000)
+        why = "its frames take longer to decode than an animation may";
+    if (why)
+        return platform::RefuseInput("GIF frame", why);
+    ++gif.framesRead;
+    gif.pixelsRead += pixels <= kMaxGifFramePixels ? pixels : 0;
+    return true;
+}
+
+// The processor time of a frame's call goes to the picture's account.
+class FrameTimer {
+public:
+    explicit FrameTimer(KNGIF89& gif) : m_gif(gif), m_start(platform::ThreadCpuMicroseconds()) {}
+    ~FrameTimer() { m_gif.cpuMicroseconds += platform::ThreadCpuMicroseconds() - m_start; }
+    FrameTimer(const FrameTimer&) = delete;
+    FrameTimer& operator=(const FrameTimer&) = delete;
+
+private:
+    KNGIF89& m_gif;
+    int64_t m_start;
+};
+
 // The image descriptor, local palette and pixels; the frame's pixels are
 // left in gif.frame.
 int ReadImage(KNGIF89& gif) {
@@ -131,6 +163,8 @@ int ReadImage(KNGIF89& gif) {
         f.paletteEntries = f.palette ? entries : 0;
     }
     const long long pixels = (long long)f.stride * f.height;
+    if (!WithinAnimationBounds(gif, pixels))
+        return 0;
     if (pixels == 0 || pixels > kMaxGifFramePixels) {
         // An empty frame's data is skipped; so is a huge one's, which is
         // refused without allocating anything.
@@ -146,7 +180,9 @@ int ReadImage(KNGIF89& gif) {
         return 0;
     }
     const int result = DecodeLzw(gif);
-    if (result != GIF_LZW_DONE || gif.lzw.badCodes > 0)
+    if (gif.lzw.spun)
+        platform::RefuseInput("GIF frame", "its data holds more codes than its pixels can use");
+    if (result != GIF_LZW_DONE || gif.lzw.badCodes > 0 || gif.lzw.spun)
         return 0;
     // Whatever follows the end code in the image's sub-blocks is skipped.
     if (!gif.lzw.terminated && gif.lzw.blockLeft <= int(gif.data.size() - gif.position)) {
@@ -297,6 +333,7 @@ int GifGetNextFrame(HKNGIF gif, int* left, int* top, int* width, int* height, HB
     if (!gif || !left || !top || !width || !height || !bitmap || !transparent ||
         !transparentColor || !palette || !disposal || !delay)
         return 0;
+    FrameTimer timer(*gif);
     const int result = ReadFrame(*gif);
     if (result != 1)
         return result;
@@ -328,7 +365,10 @@ int GifGetNextFrame(HKNGIF gif, int* left, int* top, int* width, int* height, HB
 }
 
 GifFrameRecord* GifGetNextFrameRecord(HKNGIF gif) {
-    if (!gif || ReadFrame(*gif) != 1)
+    if (!gif)
+        return nullptr;
+    FrameTimer timer(*gif);
+    if (ReadFrame(*gif) != 1)
         return nullptr;
     GifFrameState& f = gif->frame;
     auto* record = new (std::nothrow) GifFrameRecord();
@@ -376,4 +416,7 @@ void GifRewind(HKNGIF gif) {
         return;
     ClearFrame(*gif);
     gif->position = 0;
+    gif->framesRead = 0;
+    gif->pixelsRead = 0;
+    gif->cpuMicroseconds = 0;
 }

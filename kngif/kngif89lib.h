@@ -8,7 +8,11 @@
 // Each handle keeps its own LZW tables and interlace counters, so handles may
 // be used on different threads at once. Nothing is read outside the data: the
 // end of the data ends the picture, and a frame cut short keeps the rows it
-// got (the others are index 0).
+// got (the others are index 0). A frame whose data holds more codes than
+// its pixels can use is broken. The frames read since the open or the last
+// rewind are held to an animation's bounds (platform/system/InputBounds.h:
+// frames, their pixels together, processor time): the frame past them is
+// refused as broken, with the reason on the files trace channel.
 
 #include "knbase05/TablehubApi.h"
 #include "platform/gdi/Gdi.h"
@@ -56,5 +60,6 @@ TABLEHUB_API GifFrameRecord* GifGetNextFrameRecord(HKNGIF gif);
 TABLEHUB_API void GifFreeFrameRecord(GifFrameRecord* record);
 // The current frame's bitmap while its pixels are still held, else null.
 TABLEHUB_API HBITMAP GifCreateFrameBitmap(HKNGIF gif);
-// The next frame read starts again at the first block after the global palette.
+// The next frame read starts again at the first block after the global
+// palette, with the animation's bounds counted afresh.
 TABLEHUB_API void GifRewind(HKNGIF gif);

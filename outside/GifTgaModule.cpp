@@ -7,6 +7,7 @@
 #include "outside/KNGifTga.h"
 #include "outside/OutsideModules.h"
 #include "outside/TgaModule.h"
+#include "platform/images/GifReadBudget.h"
 #include "platform/system/InputBounds.h"
 
 #include <gif_lib.h>
@@ -31,6 +32,7 @@ struct GifTgaPicture {
     bool haveFrame = false;
     GraphicsControlBlock control{};
     bool controlSeen = false;
+    platform::GifReadBudget budget;
 
     ~GifTgaPicture() { CloseReader(); }
     void CloseReader() {
@@ -43,8 +45,9 @@ struct GifTgaPicture {
 
 int ReadFromBytes(GifFileType* gif, GifByteType* out, int wanted) {
     auto* picture = static_cast<GifTgaPicture*>(gif->UserData);
-    const size_t count =
-        std::min(size_t(std::max(wanted, 0)), picture->bytes.size() - picture->position);
+    const size_t count = picture->budget.Allowed(
+        picture->position,
+        std::min(size_t(std::max(wanted, 0)), picture->bytes.size() - picture->position));
     std::memcpy(out, picture->bytes.data() + picture->position, count);
     picture->position += count;
     return int(count);
@@ -54,6 +57,7 @@ bool OpenReader(GifTgaPicture& picture) {
     picture.CloseReader();
     picture.position = 0;
     picture.haveFrame = false;
+    picture.budget = platform::GifReadBudget();
     int error = 0;
     picture.gif = DGifOpen(&picture, ReadFromBytes, &error);
     return picture.gif != nullptr;
@@ -121,8 +125,12 @@ bool ReadImage(GifTgaPicture& p) {
     if (!platform::ImageSizeAllowed(f.width, f.height))
         return Refuse("a frame of no pixels, or larger than a picture may be");
     p.pixels.assign(size_t(f.width) * size_t(f.height), 0);
-    if (!ReadRows(p.gif, f.width, f.height, f.interlaced != 0, p.pixels))
-        return Refuse("a frame's data is truncated or broken");
+    p.budget.StartFrame(p.position, int64_t(f.width) * f.height);
+    const bool read = ReadRows(p.gif, f.width, f.height, f.interlaced != 0, p.pixels);
+    p.budget.EndFrame();
+    if (!read)
+        return Refuse(p.budget.Exceeded() ? p.budget.Exceeded()
+                                          : "a frame's data is truncated or broken");
     f.pixels = p.pixels.data();
     return true;
 }

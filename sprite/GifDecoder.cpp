@@ -94,8 +94,10 @@ private:
 };
 
 // The GIF variant of LZW. Output beyond the frame's size is dropped; a code
-// the table does not hold yet ends the frame (the rest stays index 0).
-void DecodeLzw(const std::vector<BYTE>& data, int minCodeSize, std::vector<BYTE>& out) {
+// the table does not hold yet ends the frame (the rest stays index 0). False
+// for data of more codes than the frame's pixels can use, which would spin
+// through clear codes for as long as it lasts.
+bool DecodeLzw(const std::vector<BYTE>& data, int minCodeSize, std::vector<BYTE>& out) {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
     std::array<int16_t, kMaxCodes> prefix;
@@ -111,10 +113,13 @@ void DecodeLzw(const std::vector<BYTE>& data, int minCodeSize, std::vector<BYTE>
     int previous = -1;
     size_t written = 0;
     CodeReader codes(data);
+    int64_t codesLeft = platform::MaxGifFrameCodes(int64_t(out.size()));
     int code;
     while (codes.Next(width, code)) {
+        if (--codesLeft < 0)
+            return false;
         if (code == end)
-            return;
+            return true;
         if (code == clear) {
             next = clear + 2;
             width = minCodeSize + 1;
@@ -122,7 +127,7 @@ void DecodeLzw(const std::vector<BYTE>& data, int minCodeSize, std::vector<BYTE>
             continue;
         }
         if (code > next || (code == next && previous < 0) || code >= kMaxCodes)
-            return; // not in the table: the stream is broken
+            return true; // not in the table: the stream is broken
         if (previous >= 0 && next < kMaxCodes) {
             prefix[size_t(next)] = int16_t(previous);
             suffix[size_t(next)] = code < next ? first[size_t(code)] : first[size_t(previous)];
@@ -139,6 +144,7 @@ void DecodeLzw(const std::vector<BYTE>& data, int minCodeSize, std::vector<BYTE>
             out[written++] = stack[size_t(--depth)];
         previous = code;
     }
+    return true;
 }
 
 // Source rows of an interlaced image in the order they fill the picture.
@@ -251,7 +257,8 @@ private:
         if (minCodeSize < 1 || minCodeSize > 8)
             return true; // no decodable data: the frame is left out
         std::vector<BYTE> indexes(pixels, 0);
-        DecodeLzw(data, minCodeSize, indexes);
+        if (!DecodeLzw(data, minCodeSize, indexes))
+            return Refuse("a frame's data holds more codes than its pixels can use");
         Store(*frame, indexes, (packed & 0x40) != 0);
         frame->m_nDelay = m_delay == 0 ? 5 : m_delay;
         frame->m_nTransparent = m_transparent;

@@ -1,5 +1,7 @@
 #include "platform/images/GifFile.h"
 
+#include "platform/images/GifReadBudget.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -12,11 +14,14 @@ struct MemoryReader {
     const uint8_t* data;
     size_t size;
     size_t position;
+    GifReadBudget budget;
 };
 
 int ReadFromMemory(GifFileType* gif, GifByteType* out, int wanted) {
     MemoryReader* reader = static_cast<MemoryReader*>(gif->UserData);
-    size_t count = std::min(size_t(wanted < 0 ? 0 : wanted), reader->size - reader->position);
+    size_t count =
+        reader->budget.Allowed(reader->position, std::min(size_t(wanted < 0 ? 0 : wanted),
+                                                          reader->size - reader->position));
     std::memcpy(out, reader->data + reader->position, count);
     reader->position += count;
     return int(count);
@@ -56,7 +61,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
     return order;
 }
 
-bool ReadFirstFrame(GifFileType* gif, PixelImage& image, std::string* error) {
+bool ReadFirstFrame(GifFileType* gif, MemoryReader& reader, PixelImage& image, std::string* error) {
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType record;
@@ -97,12 +102,15 @@ bool ReadFirstFrame(GifFileType* gif, PixelImage& image, std::string* error) {
             const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
             background = MakePixel(c.Red, c.Green, c.Blue);
         }
+        reader.budget.StartFrame(reader.position, int64_t(frame.Width) * frame.Height);
         image.Reset(int(width), int(height), background);
         image.hasAlpha = hasTransparency;
         std::vector<GifPixelType> line(size_t(frame.Width));
         for (int y : RowOrder(frame.Height, frame.Interlace)) {
             if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK)
-                return RefusePicture(error, "GIF frame data truncated or broken");
+                return RefusePicture(error, reader.budget.Exceeded()
+                                                ? std::string("GIF ") + reader.budget.Exceeded()
+                                                : "GIF frame data truncated or broken");
             uint32_t* out = &image.At(frame.Left, frame.Top + y);
             for (int x = 0; x < frame.Width; ++x) {
                 int index = line[size_t(x)];
@@ -123,13 +131,13 @@ bool ReadFirstFrame(GifFileType* gif, PixelImage& image, std::string* error) {
 } // namespace
 
 bool DecodeGif(const void* data, size_t size, PixelImage& image, std::string* error) {
-    MemoryReader reader{static_cast<const uint8_t*>(data), size, 0};
+    MemoryReader reader{static_cast<const uint8_t*>(data), size, 0, {}};
     int code = 0;
     GifCloser closer{DGifOpen(&reader, ReadFromMemory, &code)};
     if (!closer.gif)
         return RefusePicture(error, std::string("not a GIF picture: ") + GifErrorString(code));
     PixelImage decoded;
-    if (!ReadFirstFrame(closer.gif, decoded, error))
+    if (!ReadFirstFrame(closer.gif, reader, decoded, error))
         return false;
     image = std::move(decoded);
     return true;

@@ -109,7 +109,37 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+namespace {
+
+// The file a write of `path` changes: the path itself, or the file a link
+// there names (a settings file kept in a synced or shared folder), so that
+// the link stays a link. A link that names nothing, or a loop of links, is
+// refused: there is no file it means.
+bool FileToWrite(const std::string& path, std::string& target) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+        target = path;
+        return true;
+    }
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        const int err = errno;
+        platform::RefuseInput("file to write", path + (err == ELOOP ? " is a loop of links"
+                                                                    : " is a link to nothing"));
+        errno = err;
+        return false;
+    }
+    target = resolved;
+    free(resolved);
+    return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& linkOrFile, const std::string& bytes) {
+    std::string path;
+    if (!FileToWrite(linkOrFile, path))
+        return false;
     RemoveStaleTemporaries(path);
     mode_t mode = 0644;
     struct stat info;

@@ -16,8 +16,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, size_t limit);
 // Writes a temporary file beside the target and renames it over the target,
 // so a reader sees the old or the new file, never a half-written one. The
 // target's permissions are kept. False (errno set) on failure; the target is
-// then unchanged. Temporaries of the target left by processes that died
-// mid-write are removed first; call it under SettingsLock.
+// then unchanged. A link is written through: the file it names changes
+// (its temporary beside it) and the link stays; a link to nothing or a loop
+// of links is refused (ENOENT, ELOOP) with the reason on the files trace
+// channel. Temporaries of the target left by processes that died mid-write
+// are removed first; call it under SettingsLock.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes);
 
 // Removes "<path>.tmp.<pid>.<n>" files whose process no longer runs.

@@ -36,6 +36,21 @@ constexpr int kMaxJpegScans = 100;
 // pixels than four pictures of the most pixels, and no more than 4096 frames.
 constexpr int kMaxAnimationFrames = 4096;
 constexpr int64_t kMaxAnimationPixels = 4 * kMaxImagePixels;
+// A GIF frame's LZW data: every code but a clear code gives a pixel or more,
+// and no encoder clears its table more often than once a code, so a frame
+// whose data holds more codes than twice its pixels (with room for a small
+// frame) spins without drawing.
+constexpr int64_t MaxGifFrameCodes(int64_t pixels) {
+    return 2 * pixels + 4096;
+}
+// giflib does not let its codes be counted: what it reads of a frame is held
+// to the bytes those codes fill (twelve bits a code, a length byte every 255),
+// and, as each of its clear codes costs a table's worth of stores, to a share
+// of the picture's processor time.
+constexpr int64_t MaxGifFrameBytes(int64_t pixels) {
+    return MaxGifFrameCodes(pixels) * 2;
+}
+constexpr int kMaxGifFrameCpuMs = 2000;
 
 // ---- Sounds: WAV, MP3, MIDI ----
 
@@ -81,6 +96,10 @@ constexpr InputCost kPictureCost{size_t(400) << 20, 3000};
 constexpr InputCost kSoundCost{size_t(512) << 20, 3000};
 constexpr InputCost kMidiCost{size_t(64) << 20, 3000};
 constexpr InputCost kIniCost{size_t(96) << 20, 2000};
+
+// The processor time this thread has spent, in microseconds: a reader's
+// time bound is counted in it, so that other threads' work is not charged.
+int64_t ThreadCpuMicroseconds();
 
 // Traces "<what> refused: <why>" on the files channel at the error level,
 // stores why in *error when it is given, and returns false.

@@ -4,6 +4,7 @@
 #include "knclientUI05/DirectWave.h"
 #include "knclientUI05/KNBitmap.h"
 #include "knclientUI05/KnClientPublic.h"
+#include "kngif/gif89.h"
 #include "platform/display/Display.h"
 #include "platform/images/Picture.h"
 #include "platform/sound/MidiSynth.h"
@@ -77,6 +78,29 @@ const Loader kLoaders[] = {
     // Every frame of an animation, as the sprites draw it.
     {"gif-image", kPictureCost,
      [](const std::string& path) { return bool(CGifImage().Load(path.c_str(), FALSE)); }},
+    // Every frame through the library's exported decoder, as a program that
+    // plays an animation takes them: as raw records, then again from the start
+    // as bitmaps; taken when the bitmaps reached the end of the picture.
+    {"gif89-frames", kPictureCost,
+     [](const std::string& path) {
+         CKNGif89 gif;
+         if (gif.LoadFromFile(path.c_str()) != 0)
+             return false;
+         while (GifFrameRecord* record = gif.GetNextFrameRecord())
+             GifFreeFrameRecord(record);
+         gif.Rewind();
+         int result, left, top, width, height, disposal, delay;
+         HBITMAP bitmap;
+         HPALETTE palette;
+         BOOL transparent;
+         COLORREF key;
+         while ((result = gif.GetNextFrame(&left, &top, &width, &height, &bitmap, &transparent,
+                                           &key, &palette, &disposal, &delay)) == 1) {
+             DeleteObject(bitmap);
+             DeleteObject(palette);
+         }
+         return result == 2;
+     }},
     {"tga", kPictureCost,
      [](const std::string& path) {
          void* tga = CallLoadTGAFile(path.c_str());

@@ -75,6 +75,14 @@ def gif(screen, frames, side=None):  # frames of side x side (the screen's) with
     return head + frame * frames + b"\x3B"
 
 
+def clear_codes(side, size):
+    """A frame of side x side whose LZW data is nothing but clear codes,
+    three bits each (a minimum code size of 2), in sub-blocks of 255 bytes."""
+    head = b"GIF89a" + struct.pack("<HHBBB", side, side, 0x80, 0, 0) + b"\x00" * 3 + b"\xFF" * 3
+    frame = b"\x2C" + struct.pack("<HHHHB", 0, 0, side, side, 0) + b"\x02"
+    return head + frame + (b"\xFF" + b"\x24\x49\x92" * 85) * (size // 256) + b"\x00\x3B"
+
+
 def tga(width, height, packets):  # run-length true colour, runs of 128 black pixels
     return struct.pack("<BBBHHBHHHHBB", 0, 0, 10, 0, 0, 0, 0, 0, width, height, 32, 8) + \
         b"\xFF\x00\x00\x00\xFF" * packets
@@ -132,7 +140,7 @@ WARM = [
     (BMP, "good.bmp", lambda: bmp(8, 8, 8, 0, bytes(64))),
     ("knbitmap-dib", "good.dib", lambda: bmp(8, 8, 8, 0, bytes(64), False)),
     ("image-data", "good.png", lambda: png(8, 8)),
-    ("gif-or-bmp gif-image", "good.gif", lambda: gif(8, 1)),
+    ("gif-or-bmp gif-image gif89-frames", "good.gif", lambda: gif(8, 1)),
     ("tga", "good.tga", lambda: tga(8, 8, 1)),
     ("cursor", "good.ico", lambda: ico(png(16, 16), 1)),
     (WAV, "good.wav", lambda: wave(22050, 1, 16, 2000)),
@@ -160,12 +168,18 @@ CASES = [
     (PIC, "loaded", "jpeg-4096-square-empty.jpg", lambda: jpeg(4096, 0xC0, 0)),  # grey, as viewers show it
     # The library's own GIF decoder hands out frames as they are (a small one
     # of a huge screen, one whose data ends early); the others refuse them.
+    # Read frame after frame, it holds an animation's bounds too. Data of
+    # nothing but clear codes spins every decoder that lets it.
     (PIC + " gif-image", "refused", "gif-65535-screen.gif", lambda: gif(65535, 1, 1)),
-    ("gif-or-bmp", "loaded", "gif-65535-screen.gif", None),
-    (PIC + " gif-image", "refused", "gif-4096-frames.gif", lambda: gif(4096, 2000)),
+    ("gif-or-bmp gif89-frames", "loaded", "gif-65535-screen.gif", None),
+    (PIC + " gif-image gif89-frames", "refused", "gif-4096-frames.gif", lambda: gif(4096, 2000)),
     ("gif-or-bmp", "loaded", "gif-4096-frames.gif", None),
-    ("gif-image", "refused", "gif-40000-pixel-frames.gif", lambda: gif(1, 40000)),
-    ("gif-image", "loaded", "gif-4096-four-frames.gif", lambda: gif(4096, 4)),
+    ("gif-image gif89-frames", "refused", "gif-40000-pixel-frames.gif", lambda: gif(1, 40000)),
+    ("gif-image gif89-frames", "loaded", "gif-4096-four-frames.gif", lambda: gif(4096, 4)),
+    (PIC + " gif-or-bmp gif-image gif89-frames", "refused", "gif-clear-codes-20mib.gif",
+     lambda: clear_codes(16, 20 * MIB)),
+    (PIC + " gif-or-bmp gif-image gif89-frames", "refused", "gif-clear-codes-60mib-4096-square.gif",
+     lambda: clear_codes(4096, 60 * MIB)),
     ("tga", "refused", "tga-65535-square.tga", lambda: tga(65535, 65535, 1)),
     ("tga", "loaded", "tga-4096-square.tga", lambda: tga(4096, 4096, 4096 * 32)),
     ("cursor", "loaded", "ico-65535-entries.ico", lambda: ico(png(256, 256), 65535)),

@@ -6,6 +6,8 @@
 
 #include "knclientUI05/KNBitmap.h"
 
+#include "platform/system/InputBounds.h"
+
 #include <gtest/gtest.h>
 
 namespace ui_test {
@@ -91,6 +93,24 @@ TEST_F(BitmapDrawTest, TilesRepeatWithoutSeamsAndTheLastIsClipped) {
         for (int x = 0; x < 25; ++x)
             ASSERT_EQ(At(2 + x, 1 + y), Code(x % 10, y % 3)) << x << "," << y;
     ExpectUntouchedOutside(2, 1, 25, 7);
+
+    // A box of four million pixels a side from far off the canvas's top-left,
+    // under a clip: the tiles that show are the same, and a walk of the
+    // tiles outside the clip would take hours.
+    canvas.Fill(kBack);
+    const int left = -1999995, top = -1999997;
+    HRGN clip = CreateRectRgn(5, 7, 40, 30);
+    SelectClipRgn(canvas.dc(), clip);
+    DeleteObject(clip);
+    const int64_t start = platform::ThreadCpuMicroseconds();
+    ASSERT_TRUE(bitmap.Draw(dc, left, top, 4000000, 4000000, BD_TILE));
+    EXPECT_LT(platform::ThreadCpuMicroseconds() - start, 2000000);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const bool shown = x >= 5 && x < 40 && y >= 7 && y < 30;
+            ASSERT_EQ(At(x, y), shown ? Code((x - left) % 10, (y - top) % 3) : kBack)
+                << x << "," << y;
+        }
 }
 
 TEST_F(BitmapDrawTest, TilingWinsOverStretchingAndCentringIsIgnored) {

@@ -6,7 +6,11 @@
 #include "platform/text/Text.h"
 #include "platform/window/SystemMetrics.h"
 
+#include "platform/system/InputBounds.h"
+
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace ui_test {
 namespace {
@@ -59,6 +63,51 @@ TEST(WrappedTextTest, NarrowWidthTakesOneWholeCharacterPerLine) {
     SIZE one{};
     GetTextExtentPoint32(canvas.dc(), "中", 2, &one);
     EXPECT_EQ(rect.bottom, 2 * one.cy);
+}
+
+// The wrapping as it was first written, measuring the whole rest of the
+// text for every line: the picture it draws is what the wrapping must keep.
+void WrapByTheWholeRest(HDC dc, const char* text, int width, int left, int top) {
+    int fit = 0;
+    SIZE size{};
+    GetTextExtentExPoint(dc, text, int(std::strlen(text)), width, &fit, nullptr, &size);
+    for (const char* rest = text; *rest; top += size.cy) {
+        if (fit < 1)
+            fit = BYTE(*rest) >= 0x81 && rest[1] ? 2 : 1;
+        std::string line;
+        while (*rest && int(line.size()) < fit && *rest != '\n')
+            line += *rest == '\r' ? ' ' : *rest, ++rest;
+        if (*rest == '\n' && int(line.size()) < fit)
+            ++rest;
+        RECT lineRect{left, top, 10000, 10000};
+        DrawText(dc, line.c_str(), int(line.size()), &lineRect,
+                 DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX);
+        GetTextExtentExPoint(dc, rest, int(std::strlen(rest)), width, &fit, nullptr, &size);
+    }
+}
+
+TEST(WrappedTextTest, LinesMeasuredInPartDrawTheSamePictureInTime) {
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += "The table\tof six seats deals 中文 cards,\r\nand the long line without a break "
+                "goes on past any head of it that is measured first. ";
+    for (int width : {1, 45, 160, 640}) {
+        TextCanvas wrapped(700, 6000), expected(700, 6000);
+        ASSERT_GT(LineHeight(wrapped.dc()), 0) << "no font installed";
+        RECT rect{3, 2, 700, 6000};
+        ASSERT_TRUE(DrawWrappedText(wrapped.dc(), text.c_str(), width, &rect, FALSE));
+        WrapByTheWholeRest(expected.dc(), text.c_str(), width, 3, 2);
+        ASSERT_EQ(wrapped.Pixels(), expected.Pixels()) << "width " << width;
+    }
+    // A line's measure no longer grows with the text: 64 KiB a character a
+    // line once took most of a minute.
+    TextCanvas canvas(10, 10);
+    const std::string longText(64 * 1024, 'w');
+    RECT rect{0, 0, 10, 10};
+    const int64_t start = platform::ThreadCpuMicroseconds();
+    ASSERT_TRUE(DrawWrappedText(canvas.dc(), longText.c_str(), 1, &rect, TRUE));
+    EXPECT_LT(platform::ThreadCpuMicroseconds() - start, 3000000);
+    EXPECT_EQ(rect.bottom, 64 * 1024 * LineHeight(canvas.dc()));
 }
 
 TEST(EtchedTextTest, HighlightBelowRightAndTheTextOnTop) {

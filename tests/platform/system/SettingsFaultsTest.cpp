@@ -16,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -128,6 +130,49 @@ TEST_F(SettingsFaultsTest, ARegistryTemporaryOfAKilledWriterIsRemovedByTheNextWr
     DWORD size = 0;
     EXPECT_EQ(RegQueryValueEx(key, "Blob", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
+}
+
+// A settings file and the registry kept in another folder (a synced one)
+// through links: a write changes the file the link names, with its temporary
+// beside that file, and the link stays a link. A link to nothing and a loop
+// of links are refused, and nothing is written anywhere.
+TEST_F(SettingsFaultsTest, WritesThroughALinkChangeTheFileItNamesAndKeepTheLink) {
+    TempFolder synced;
+    auto isLink = [](const std::string& path) {
+        struct stat info;
+        return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    };
+    const std::string ini = m_folder.File("game.ini"), registry = m_folder.File("registry.txt");
+    synced.Write("game.ini", "[A]\nold=1\n");
+    synced.Write("registry.txt", "");
+    ASSERT_EQ(symlink(synced.File("game.ini").c_str(), ini.c_str()), 0);
+    ASSERT_EQ(symlink(synced.File("registry.txt").c_str(), registry.c_str()), 0);
+
+    EXPECT_TRUE(WritePrivateProfileString("A", "new", "2", ini.c_str()));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\Synced", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(isLink(ini));
+    EXPECT_TRUE(isLink(registry));
+    EXPECT_EQ(synced.Read("game.ini"), "[A]\nold=1\nnew=2\n");
+    EXPECT_NE(synced.Read("registry.txt").find("Synced"), std::string::npos);
+
+    const std::string dangling = m_folder.File("dangling.ini"), loop = m_folder.File("loop.ini");
+    ASSERT_EQ(symlink(synced.File("gone.ini").c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", dangling.c_str()));
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "v", loop.c_str()));
+    ASSERT_EQ(unlink(synced.File("registry.txt").c_str()), 0); // the registry's link now dangles
+    EXPECT_NE(RegCreateKey(HKEY_CURRENT_USER, "Software\\Lost", &key), ERROR_SUCCESS);
+    EXPECT_TRUE(isLink(dangling) && isLink(loop) && isLink(registry));
+    EXPECT_TRUE(access(synced.File("gone.ini").c_str(), F_OK) != 0 &&
+                access(synced.File("registry.txt").c_str(), F_OK) != 0);
+    // No temporary is left beside a link or its file.
+    EXPECT_TRUE(Entries("game.ini.").empty() && Entries("registry.txt.").empty());
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(synced.Path()))
+        kept.push_back(entry.path().filename().string());
+    EXPECT_EQ(kept, std::vector<std::string>{"game.ini"});
 }
 
 // Names that differ only in case are one name; removing a value keeps the
