@@ -189,6 +189,10 @@ void CTableInfo::UpdateUserInfo(BOOL levelRise) {
         if (shell == nullptr || !IsSeatUserTaken(user))
             continue;
         const CString name = UserNameOf(user);
+        // The user list names every seat's player as the table knows them,
+        // not only mine (whose row the chat entry wrote).
+        if (HasNickName(user))
+            shell->SetChatUserField(name, "昵称", NickNameOf(user));
         CString value;
         value.Format("%d", user.nScore);
         shell->SetChatUserField(name, "积分", value);

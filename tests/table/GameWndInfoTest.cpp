@@ -389,8 +389,12 @@ TEST_F(GameWndInfoTest, UserColumnsAndTheBeanFigureFollowTheSeats) {
     EXPECT_TRUE(has("bob|游戏豆|1000"));
     EXPECT_TRUE(has(std::string("bob|级别|") + GetLevelTitle(0)));
     EXPECT_TRUE(has("carol|财富|0"));
+    // Every seat's nickname stands in the user list, not only mine; a blank
+    // one is no nickname.
+    EXPECT_TRUE(has("bob|昵称|鲍勃"));
+    EXPECT_FALSE(has("carol|昵称| "));
     // Free seats have no row.
-    EXPECT_EQ(shell.userFields.size(), 12u);
+    EXPECT_EQ(shell.userFields.size(), 13u);
     EXPECT_TRUE(app.beanFigures.empty()) << "no betting dialog, no figure";
 
     app.takeChanceOpen = TRUE;
