@@ -16,13 +16,12 @@ BOOL CSpriteButton::IsInside(int x, int y) const {
     return GetRect().PtInRect(POINT{x, y});
 }
 
-BOOL CSpriteButton::IsCursorOver() const {
+BOOL CSpriteButton::TakeHoverAtCursor() {
+    // Shown where the mouse rests, it is hovered as if the mouse had moved
+    // onto it, and a move off it ends that (a button put in the place of the
+    // one just clicked keeps no outline once the mouse has gone).
     CSpriteWnd* owner = GetOwner();
-    POINT cursor;
-    if (!owner || !owner->m_hWnd || !::GetCursorPos(&cursor))
-        return FALSE;
-    ::ScreenToClient(owner->m_hWnd, &cursor);
-    return IsInside(cursor.x, cursor.y);
+    return owner != nullptr && owner->AdoptHover(this);
 }
 
 void CSpriteButton::PostToOwner(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -37,18 +36,20 @@ void CSpriteButton::Show(BOOL bShow) {
             m_nState = kButtonNormal;
         m_bPressed = FALSE; // hidden, it lost the capture
     } else if (IsEnabled()) {
-        m_nState = IsCursorOver() ? kButtonHover : kButtonNormal;
+        m_nState = TakeHoverAtCursor() ? kButtonHover : kButtonNormal;
     }
 }
 
 void CSpriteButton::Enable(BOOL bEnable) {
-    if (bEnable) {
-        m_nState = IsCursorOver() ? kButtonHover : kButtonNormal;
-    } else {
+    if (!bEnable) {
         m_nState = kButtonDisabled;
         m_bPressed = FALSE; // disabled, it loses the capture
+        CSpriteItem::Enable(bEnable);
+        return;
     }
+    m_nState = kButtonNormal;
     CSpriteItem::Enable(bEnable);
+    m_nState = TakeHoverAtCursor() ? kButtonHover : kButtonNormal;
 }
 
 void CSpriteButton::OnMouseEnter() {

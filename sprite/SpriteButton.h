@@ -31,8 +31,9 @@ public:
     CSpriteImage* GetImage() const { return m_pImage; }
 
 protected:
-    // Whether the system cursor lies over the button now.
-    BOOL IsCursorOver() const;
+    // Whether the button, enabled and shown, is the item under the mouse
+    // now; it is then the hovered item.
+    BOOL TakeHoverAtCursor();
     BOOL IsInside(int x, int y) const;
     void PostToOwner(UINT message, WPARAM wParam, LPARAM lParam) const;
 

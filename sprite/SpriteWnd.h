@@ -105,6 +105,11 @@ public:
     CSpriteItem* GetCapturedItem() const { return m_pCapturedItem; }
     void SetHoverItem(CSpriteItem* pItem) { m_pHoverItem = pItem; }
     void SetCapturedItem(CSpriteItem* pItem) { m_pCapturedItem = pItem; }
+    // An item shown or enabled under a mouse that stands still gets no move:
+    // when it is what the mouse lies over now, it becomes the hovered item
+    // (without the enter notice a move would give), so that the mouse moving
+    // off it, or out of the window, ends its hover. Whether it is hovered.
+    BOOL AdoptHover(CSpriteItem* pItem);
 
     // ---- groups ----
     // 0 when 50 groups are playing (onEnd is then dropped); onEnd runs after

@@ -134,6 +134,25 @@ bool CSpriteWnd::MoveHoverTo(CSpriteItem* item) {
     return m_pHoverItem == item;
 }
 
+BOOL CSpriteWnd::AdoptHover(CSpriteItem* pItem) {
+    POINT cursor;
+    if (pItem == nullptr || m_hWnd == nullptr || !::GetCursorPos(&cursor))
+        return FALSE;
+    // A held press keeps the mouse where it is.
+    if (m_pCapturedItem != nullptr)
+        return m_pHoverItem == pItem;
+    ::ScreenToClient(m_hWnd, &cursor);
+    if (MouseItemAt(cursor.x, cursor.y) != pItem)
+        return FALSE;
+    if (m_pHoverItem != pItem) {
+        CSpriteItem* old = m_pHoverItem;
+        m_pHoverItem = pItem;
+        if (old)
+            old->OnMouseLeave();
+    }
+    return m_pHoverItem == pItem;
+}
+
 void CSpriteWnd::OnMouseMove(UINT nFlags, CPoint point) {
     if (!m_bTrackingMouse) {
         // Without COMCTL32 there is no mouse-leave notice; hover then ends

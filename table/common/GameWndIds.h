@@ -135,7 +135,8 @@ enum GameWndSprite {
     kUpgradeSprite = 1052,
     kWinSprite = 1053,
     kLoseSprite = 1054,
-    kQuestionLineSprite = 1060, // the words of a question I have open
+    kQuestionLineSprite = 1060,   // the words of a question I have open
+    kCountdownWordsSprite = 1061, // what the result's countdown counts
     kFirstNoticeId = 5000,
     kLastNoticeId = 5999,
 };

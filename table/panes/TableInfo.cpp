@@ -180,6 +180,9 @@ void CTableInfo::UpdateUserInfo(BOOL levelRise) {
         }
     }
     CClientShell* shell = m_client != nullptr ? m_client->GetShell() : nullptr;
+    const CString ownName =
+        m_client != nullptr ? FixedFieldText(m_client->m_szUserName, sizeof m_client->m_szUserName)
+                            : CString();
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const tagUSERINFO& user = m_board.GetUserInfo(seat);
         const int level = StoredLevel(user.nLevel);
@@ -189,6 +192,10 @@ void CTableInfo::UpdateUserInfo(BOOL levelRise) {
         if (shell == nullptr || !IsSeatUserTaken(user))
             continue;
         const CString name = UserNameOf(user);
+        // The user list names every seat's player as the table knows them;
+        // my own row keeps the nickname my chat entry gave it.
+        if (HasNickName(user) && name != ownName)
+            shell->SetChatUserField(name, "昵称", NickNameOf(user));
         CString value;
         value.Format("%d", user.nScore);
         shell->SetChatUserField(name, "积分", value);

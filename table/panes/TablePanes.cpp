@@ -222,6 +222,7 @@ void CTablePanes::ShowStartPane(BOOL show, int) {
         RemovePaneButton(kStartButtonId);
         RemovePaneSprite(kStartPaneSprite);
         RemovePaneSprite(kCountdownPaneSprite);
+        RemovePaneSprite(kCountdownWordsSprite);
         return;
     }
     // Made anew on every show: its variant follows the multiples flag.
@@ -331,8 +332,8 @@ void CTablePanes::ClearAllPanes() {
     RemovePaneSprite(kStartPaneSprite);
     RemovePaneSprite(kResultPaneSprite);
     RemovePaneButton(kRStartButtonId);
-    for (int id : {int(kCountdownPaneSprite), int(kWinSprite), int(kLoseSprite), int(kWaitSprite),
-                   int(kReelPaneSprite)})
+    for (int id : {int(kCountdownPaneSprite), int(kCountdownWordsSprite), int(kWinSprite),
+                   int(kLoseSprite), int(kWaitSprite), int(kReelPaneSprite)})
         RemovePaneSprite(id);
     HidePaneSprite(kLastCardPaneSprite);
     m_bReelPaneShown = m_bLastCardPaneShown = 0;

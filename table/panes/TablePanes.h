@@ -95,6 +95,9 @@ private:
     // of another image is replaced.
     POSITION PlacePane(int spriteId, CPaneImage* image, const CSpritePos& at, int layer,
                        BOOL animate = FALSE);
+    // Beside the result's countdown (its digits at the point, of the
+    // size), the words that say what it counts; hidden with it.
+    void ShowCountdownWords(const CSpritePos& digits, SIZE size);
     // A seat's pane moved, as little as it takes, clear of what it would hide.
     CSpritePos ClearSeatPane(int spriteId, CPaneImage* pane, const CSpritePos& at);
     // The pane centred in the window, moved dy down.

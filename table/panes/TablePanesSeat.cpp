@@ -4,15 +4,17 @@
 
 #include "game/GameLogic.h"
 #include "sprite/AppServices.h"
+#include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
-#include "table/panes/CellPaneImages.h"
+#include "sprite/TextImage.h"
+#include "table/cards/SeatMarkPlaces.h"
 #include "table/common/GameWndActionRules.h"
+#include "table/common/TableWndFields.h"
+#include "table/panes/CellPaneImages.h"
 #include "table/panes/LastCardPaneImage.h"
 #include "table/panes/ReelPaneImage.h"
-#include "table/cards/SeatMarkPlaces.h"
 #include "table/panes/TablePanes.h"
 #include "table/records/TableRecords.h"
-#include "table/common/TableWndFields.h"
 
 #include <algorithm>
 
@@ -42,6 +44,9 @@ enum {
 };
 
 const char kEmptyReelLine[] = "暂无记录";
+// The result's countdown runs to my next start, which comes by itself.
+const char kCountdownWords[] = "秒后自动开始";
+constexpr int kCountdownWordsGap = 4;
 
 CSpritePos Offset(const CSpritePos& place, POINT by) {
     return PosAt(place.x + by.x, place.y + by.y, place.anchor);
@@ -135,6 +140,7 @@ CSpritePos CTablePanes::ClearSeatPane(int spriteId, CPaneImage* pane, const CSpr
 void CTablePanes::ShowCountdownPane(int seconds, int kind) {
     if (seconds <= 0) {
         HidePaneSprite(kCountdownSprite);
+        HidePaneSprite(kCountdownWordsSprite);
         return;
     }
     const int owner = kind == kCountdownOnStart    ? kStartPaneSprite
@@ -157,7 +163,46 @@ void CTablePanes::ShowCountdownPane(int seconds, int kind) {
     pane->m_nValue = seconds > kCountdownMax ? kCountdownMax : seconds;
     const SPRITEINFO* base = m_wnd.GetSpriteAt(ownerPos);
     const POINT by = CountdownOffset(kind, m_records.HasMultiples());
-    PlacePane(kCountdownSprite, pane, PosAt(base->x + by.x, base->y + by.y, 0), kCountdownLayer);
+    const CSpritePos at = PosAt(base->x + by.x, base->y + by.y, 0);
+    PlacePane(kCountdownSprite, pane, at, kCountdownLayer);
+    if (kind == kCountdownOnResult)
+        ShowCountdownWords(at, pane->GetSize(nullptr));
+    else
+        HidePaneSprite(kCountdownWordsSprite);
+}
+
+void CTablePanes::ShowCountdownWords(const CSpritePos& digits, SIZE size) {
+    POSITION pos = m_wnd.FindSpritePos(kCountdownWordsSprite);
+    if (pos == nullptr) {
+        const CGameLayout* layout = m_fields.pLayout;
+        if (layout == nullptr)
+            return;
+        // In the plates' font and the notices' colour, as the digits are.
+        auto* words = new CTextImage;
+        if (!words->SetText(kCountdownWords, layout->m_strFontName, layout->m_nFontSize,
+                            layout->m_clrTextSprite)) {
+            delete words;
+            return;
+        }
+        const POSITION image = m_wnd.GetImageList().Add(words);
+        auto* line = new CFixedLine;
+        line->SetFrom(0, 0, 0, 255);
+        pos = m_wnd.AddSprite(image, line, kCountdownWordsSprite, kCountdownLayer, 0, 0, nullptr,
+                              FALSE);
+        if (pos == nullptr) {
+            m_wnd.GetImageList().Release(image); // no sprite holds it: it goes
+            WriteLog("The table could not say what its countdown counts");
+            return;
+        }
+    }
+    // Right of the digits, on their line.
+    const SIZE words =
+        m_wnd.GetImageList().GetAt(m_wnd.GetSpriteAt(pos)->posImage)->GetSize(nullptr);
+    m_wnd.MoveSprite(pos, digits.x + size.cx + kCountdownWordsGap,
+                     digits.y + (size.cy - words.cy) / 2, digits.anchor);
+    if (!m_wnd.StartSprite(pos, kNotifyNone, 0, kCountdownLayer, 0, FALSE))
+        WriteLog("The table could not say what its countdown counts");
+    m_wnd.InvalidateSprite(pos);
 }
 
 void CTablePanes::ShowReelPane(BOOL show) {

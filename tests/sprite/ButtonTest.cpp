@@ -145,13 +145,28 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoInputAndGivesUpTheHover) {
     EXPECT_TRUE(wnd.posted.empty());
     EXPECT_EQ(wnd.Count("ldown"), 1); // the press went to the table instead
 
-    // Enabled under the cursor it shows hover at once.
+    // Enabled or shown under the cursor it shows hover at once, and the
+    // mouse moving off it, or out of the window, ends that hover as it ends
+    // one that came by a move: no outline stays behind.
     b.Enable(TRUE);
     EXPECT_EQ(b.GetState(), kButtonHover);
+    Mouse(platform::MouseAction::Move, 150, 150);
+    EXPECT_EQ(b.GetState(), kButtonNormal) << "moved off after it was enabled under the mouse";
+    EXPECT_EQ(Shown(), Rgb(kStateColors[0]));
+    Mouse(platform::MouseAction::Move, 55, 45);
     b.Show(FALSE);
     EXPECT_EQ(b.GetState(), kButtonNormal);
     b.Show(TRUE);
     EXPECT_EQ(b.GetState(), kButtonHover);
+    EXPECT_EQ(wnd.GetHoverItem(), &b);
+    Mouse(platform::MouseAction::Move, 150, 150);
+    EXPECT_EQ(b.GetState(), kButtonNormal) << "moved off after it was shown under the mouse";
+    b.Show(FALSE);
+    Mouse(platform::MouseAction::Move, 55, 45);
+    b.Show(TRUE);
+    Mouse(platform::MouseAction::Move, 400, 300);
+    EXPECT_EQ(b.GetState(), kButtonNormal) << "the mouse left the window";
+    EXPECT_EQ(Shown(), Rgb(kStateColors[0]));
     Mouse(platform::MouseAction::Move, 150, 150);
     b.Show(TRUE);
     EXPECT_EQ(b.GetState(), kButtonNormal);

@@ -33,22 +33,33 @@ protected:
 class GameWndFlowTest : public WithDeal<TableWindowTest> {
 protected:
     static constexpr int kDigitWidth = 8; // a cell of the theme's digit strip
-    // Columns of the clock's rectangle, as drawn, that hold digit ink.
-    int ClockInkColumns() {
-        const std::string path = SaveWindowSheet("clock_last_seconds.png");
+    // The clock's digits as drawn: how many columns of its rectangle hold
+    // digit ink, and the widest run of blank columns between two inked ones.
+    struct ClockInk {
+        int columns = 0;
+        int widestGap = 0;
+    };
+    ClockInk ClockInkColumns(const char* sheet) {
+        const std::string path = SaveWindowSheet(sheet);
         std::string error;
         const std::string bytes = ReadFileBytes(path);
         platform::PixelImage image;
         EXPECT_TRUE(platform::DecodePng(bytes.data(), bytes.size(), image, &error)) << error;
         const CRect r = wnd->GetSpriteRect(wnd->FindSpritePos(kClockSprite));
-        int columns = 0;
+        ClockInk found;
+        int lastInk = -1;
         for (int x = std::max(0, int(r.left)); x < r.right && x < image.width; ++x) {
             bool ink = false;
             for (int y = std::max(0, int(r.top)); y < r.bottom && y < image.height; ++y)
                 ink = ink || (image.At(x, y) & 0xFFFFFF) == 0x141414;
-            columns += ink;
+            if (!ink)
+                continue;
+            ++found.columns;
+            if (lastInk >= 0)
+                found.widestGap = std::max(found.widestGap, x - lastInk - 1);
+            lastInk = x;
         }
-        return columns;
+        return found;
     }
     bool BackShown(int i) { return Shown(kDeckSpriteBase + i); }
     int BacksShown() {
@@ -191,15 +202,23 @@ TEST_F(GameWndFlowTest, TheClockRunsDownAndEndsOnce) {
     EXPECT_EQ(At(kClockSprite).x, kWidth / 2 - size.cx / 2);
     EXPECT_EQ(At(kClockSprite).y, kHeight / 2 - size.cy / 2);
     EXPECT_EQ(Sprite(kClockSprite)->z, kClockLayer) << "it keeps its place above the panes";
-    Tick(100 * 4);
+    // The face reads its seconds as one number: its two digits stand
+    // together, as in "15", not "1 5".
+    Tick(10);
+    const ClockInk face = ClockInkColumns("clock_face.png");
+    EXPECT_GT(face.columns, 0) << "the face shows the seconds";
+    EXPECT_LE(face.widestGap, kDigitWidth / 2) << "blank columns between the face's digits";
+    Tick(100 * 4 - 10);
     EXPECT_FALSE(Shown(kClockCounterSprite)) << "eleven seconds are left";
     Tick(100 * 2);
     EXPECT_TRUE(Shown(kClockCounterSprite));
     EXPECT_EQ(Sprite(kClockCounterSprite)->nUser[1], 9);
     // One number on the clock: the counter's digits, not the face's beside them.
-    const int ink = ClockInkColumns();
-    EXPECT_GT(ink, 0) << "the counter shows the seconds";
-    EXPECT_LE(ink, 2 * kDigitWidth) << "columns of digit ink on the clock: two digits at most";
+    const ClockInk counter = ClockInkColumns("clock_last_seconds.png");
+    EXPECT_GT(counter.columns, 0) << "the counter shows the seconds";
+    EXPECT_LE(counter.columns, 2 * kDigitWidth)
+        << "columns of digit ink on the clock: two digits at most";
+    EXPECT_LE(counter.widestGap, kDigitWidth / 2) << "blank columns between the counter's digits";
     EXPECT_EQ(Count(kClockEventMyTurn), 0);
     Tick(100 * 12);
     EXPECT_EQ(Count(kClockEventMyTurn), 1);

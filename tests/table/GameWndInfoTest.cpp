@@ -380,6 +380,8 @@ TEST_F(GameWndInfoTest, AChipHintsItsFeeOnlyBetweenTheFreeAndTheLargestMultiple)
 }
 
 TEST_F(GameWndInfoTest, UserColumnsAndTheBeanFigureFollowTheSeats) {
+    strcpy(client.m_szUserName, "me");
+    Seat(0, "me", "桌上的我");
     wnd->RefreshUserList();
     auto has = [this](const std::string& field) {
         return std::find(shell.userFields.begin(), shell.userFields.end(), field) !=
@@ -389,8 +391,13 @@ TEST_F(GameWndInfoTest, UserColumnsAndTheBeanFigureFollowTheSeats) {
     EXPECT_TRUE(has("bob|游戏豆|1000"));
     EXPECT_TRUE(has(std::string("bob|级别|") + GetLevelTitle(0)));
     EXPECT_TRUE(has("carol|财富|0"));
+    // Every seat's nickname stands in the user list, not only mine (which my
+    // chat entry wrote and the table leaves); a blank one is no nickname.
+    EXPECT_TRUE(has("bob|昵称|鲍勃"));
+    EXPECT_FALSE(has("carol|昵称| "));
+    EXPECT_FALSE(has("me|昵称|桌上的我"));
     // Free seats have no row.
-    EXPECT_EQ(shell.userFields.size(), 12u);
+    EXPECT_EQ(shell.userFields.size(), 13u);
     EXPECT_TRUE(app.beanFigures.empty()) << "no betting dialog, no figure";
 
     app.takeChanceOpen = TRUE;

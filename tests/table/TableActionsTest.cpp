@@ -390,6 +390,23 @@ TEST_F(TableActionsTest, TheTablesDialogsAndPanesToggle) {
     Command(kCmdMagnifOpen);
     EXPECT_FALSE(app.magnifierShown);
 
+    // Clicked, each button of a pair hands its place under the mouse to the
+    // other; once the mouse moves on, the one left there keeps no outline.
+    POINT away{kWidth / 2, kHeight / 2};
+    wnd->ClientToScreen(&away);
+    for (int button : {kBtnReel, kBtnReelOpen, kBtnMagnif, kBtnMagnifOpen}) {
+        const int other = button == kBtnReel       ? kBtnReelOpen
+                          : button == kBtnReelOpen ? kBtnReel
+                          : button == kBtnMagnif   ? kBtnMagnifOpen
+                                                   : kBtnMagnif;
+        ASSERT_TRUE(ClickButton(CGameWnd::ButtonIdOf(button))) << button;
+        EXPECT_EQ(wnd->Button(other).GetState(), kButtonHover) << other << " under the mouse";
+        platform::InjectMouse(platform::MouseAction::Move, away);
+        platform_test::PumpPending();
+        EXPECT_EQ(wnd->Button(other).GetState(), kButtonNormal) << other << " after the mouse left";
+    }
+    EXPECT_FALSE(app.magnifierShown);
+
     Command(kCmdPrevturn);
     POSITION last = wnd->FindSpritePos(516);
     ASSERT_NE(last, nullptr);

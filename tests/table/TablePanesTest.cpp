@@ -1,6 +1,7 @@
 // The table's panes: the start pane's button and chips, the result pane,
 // the countdown, the per-seat panes and the reel's lines.
 
+#include "DrawnWords.h"
 #include "TablePanesKit.h"
 #include "table/panes/CellPaneImages.h"
 #include "table/panes/ReelPaneImage.h"
@@ -103,6 +104,7 @@ TEST_F(TablePanesTest, TheResultPaneIsMadeOnceAndTheCountdownOnlyRunsWhenSet) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(Shown(501));
     EXPECT_FALSE(Shown(515)) << "no countdown without a time";
+    EXPECT_FALSE(Shown(kCountdownWordsSprite)) << "nor its words";
     EXPECT_NE(Button(201), nullptr);
 
     theBoard.GetTableHead().nTimeLimit[0] = 15;
@@ -115,10 +117,23 @@ TEST_F(TablePanesTest, TheResultPaneIsMadeOnceAndTheCountdownOnlyRunsWhenSet) {
     const SPRITEINFO* result = Sprite(501);
     EXPECT_EQ(Sprite(515)->x, result->x + 33);
     EXPECT_EQ(Sprite(515)->y, result->y + 288);
+    // The digits say what they count: the words stand right of them on
+    // their line, and digits and words lie on the pane, inside its edge.
+    EXPECT_EQ(DrawnWords(wnd, kCountdownWordsSprite), "秒后自动开始");
+    const CRect digits = wnd.GetSpriteRect(wnd.FindSpritePos(515));
+    const CRect words = wnd.GetSpriteRect(wnd.FindSpritePos(kCountdownWordsSprite));
+    const CRect pane = wnd.GetSpriteRect(wnd.FindSpritePos(501));
+    EXPECT_GE(words.left, digits.right);
+    EXPECT_LE(words.left, digits.right + digits.Width());
+    EXPECT_LT(words.top, digits.bottom);
+    EXPECT_GT(words.bottom, digits.top);
+    EXPECT_EQ(CRect(digits | words) & pane, CRect(digits | words))
+        << "the countdown and its words on the result pane";
 
     panes.ResetPanes();
     EXPECT_FALSE(Shown(501));
     EXPECT_FALSE(Shown(515));
+    EXPECT_FALSE(Shown(kCountdownWordsSprite));
     panes.ClearAllPanes();
     EXPECT_EQ(Sprite(501), nullptr);
     EXPECT_EQ(wnd.FindItem(201), nullptr);

@@ -147,7 +147,9 @@ bool ButtonPictures(const std::string& folder) {
 }
 
 bool MarkPictures(const std::string& folder) {
-    // Seat marks: a tag with a caption, beside its alpha.
+    // Seat marks: a tag with a caption, beside its alpha. A point mark says
+    // what the seat did as its button and its notice say it: 预点 and 明点
+    // are the answers of the two point rounds, 开点 a point opened in play.
     struct Mark {
         const char* name;
         const char* caption;
@@ -158,9 +160,9 @@ bool MarkPictures(const std::string& folder) {
     };
     const Mark marks[] = {
         {"Trust", "托", false, 26},    {"TrustExit", "回", false, 26},
-        {"Break", "断", false, 26},    {"OpenPoint", "明点", false},
+        {"Break", "断", false, 26},    {"OpenPoint", "开点", false},
         {"ShaoPai", "烧", false},      {"Revolution", "革命", false},
-        {"NowPoint", "点", false},     {"PrePoint", "预点", false},
+        {"NowPoint", "明点", false},   {"PrePoint", "预点", false},
         {"Federation", "联手", false}, {"NoFederation", "单干", false},
         {"One", "头科", true},         {"Two", "二科", true},
         {"Three", "三科", true},       {"Four", "四科", true},
@@ -218,9 +220,11 @@ PixelImage NumberCells(const std::vector<std::string>& texts, int w, int h, COLO
 } // namespace
 
 bool PanePictures(const std::string& folder) {
-    // The result pane: rows at 91 + 31k and 185 + 32(k - 3), names from x 43.
-    PixelImage result = PanePicture(470, 300, "本局结果");
-    Canvas rows(470, 300);
+    // The result pane: rows at 91 + 31k and 185 + 32(k - 3), names from x 43;
+    // under them the countdown at (33, 288) with its words, inside the rim.
+    constexpr int kResultHeight = 312;
+    PixelImage result = PanePicture(470, kResultHeight, "本局结果");
+    Canvas rows(470, kResultHeight);
     Paste(rows, result, 0, 0);
     const char* const heads[] = {"玩家", "名次", "得分", "游戏豆"};
     const int headX[] = {43, 160, 247, 334};
@@ -230,7 +234,7 @@ bool PanePictures(const std::string& folder) {
         const int top = k < 3 ? 91 + 31 * k : 185 + 32 * (k - 3);
         rows.Line(36, top + 24, 434, top + 24, RGB(140, 100, 40));
     }
-    Canvas coinRows(470, 300);
+    Canvas coinRows(470, kResultHeight);
     Paste(coinRows, rows.Image(), 0, 0);
     coinRows.Fill(330, 58, 430, 80, RGB(92, 36, 24));
 

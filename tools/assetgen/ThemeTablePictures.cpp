@@ -59,7 +59,12 @@ bool TablePictures(const std::string& folder) {
     Canvas chat(220, 24);
     chat.Fill(0, 0, 220, 24, kWood);
     ShadeRaised(chat, 0, 220, 20);
-    chat.Text(10, 5, "聊天室", 14, kGold, 700);
+    // A speech bubble, then the title beside it in a regular weight: bold
+    // at this size fills the strokes of 聊 into a block.
+    chat.RoundBox(8, 5, 26, 17, 6, kGold, kGold);
+    const POINT tail[] = {{12, 16}, {11, 21}, {17, 16}};
+    chat.Polygon(tail, 3, kGold, kGold);
+    chat.Text(32, 4, "聊天室", 16, kGold, 400);
 
     // The seat frame: a wooden plate around the player's picture.
     Canvas seat(100, 112);
