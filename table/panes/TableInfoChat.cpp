@@ -7,17 +7,22 @@
 #include "sprite/SpriteItem.h"
 #include "sprite/SpriteWnd.h"
 #include "table/client/GameNetClient.h"
-#include "table/panes/GameWndChatLine.h"
 #include "table/common/GameWndInfoText.h"
 #include "table/common/TableAppLink.h"
+#include "table/common/TableWndFields.h"
+#include "table/panes/GameWndChatLine.h"
 #include "table/panes/TableInfo.h"
 #include "table/records/TableRecords.h"
-#include "table/common/TableWndFields.h"
 
 namespace {
 
 // The kind of line the chat control is given for a chat line.
 constexpr LONG kChatLineKind = 0;
+// A hint tip stands this far from its button; its body's corner at the
+// given point: bottom left above the button, top left below it.
+constexpr int kHintTipGap = 8;
+constexpr int kTipTopLeftMode = 0;
+constexpr int kTipBottomLeftMode = 2;
 
 } // namespace
 
@@ -85,12 +90,27 @@ void CTableInfo::OnButtonHover(int id, BOOL leave) {
     CSpriteItem* item = text.IsEmpty() ? nullptr : m_wnd.FindItem(id);
     if (item == nullptr)
         return;
-    // Above the button, the tail at its top middle.
+    // Above the button, the tail at its top middle, inside the table: a
+    // button at the table's top has its tip below it instead, off the
+    // frame's title bar.
     const CRect button = item->GetRect();
-    POINT body{button.left, button.top - 8};
+    CRect table;
+    m_wnd.GetClientRect(&table);
+    m_wnd.ClientToScreen(&table);
+    tip.SetBounds(table);
+    POINT body{button.left, button.top - kHintTipGap};
     POINT tail{(button.left + button.right) / 2, button.top};
     m_wnd.ClientToScreen(&body);
     m_wnd.ClientToScreen(&tail);
-    tip.Show(text, body.x, body.y, tail.x, tail.y, 2);
+    tip.Show(text, body.x, body.y, tail.x, tail.y, kTipBottomLeftMode);
+    CRect shown = tip.GetBodyRect();
+    m_wnd.ScreenToClient(&shown);
+    if (shown.bottom > button.top) {
+        body = POINT{button.left, button.bottom + kHintTipGap};
+        tail = POINT{(button.left + button.right) / 2, button.bottom};
+        m_wnd.ClientToScreen(&body);
+        m_wnd.ClientToScreen(&tail);
+        tip.Show(text, body.x, body.y, tail.x, tail.y, kTipTopLeftMode);
+    }
     m_host.PlayGameSound("button.wav");
 }
