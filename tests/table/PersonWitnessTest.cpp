@@ -1291,6 +1291,19 @@ protected:
             ++phase["the chip of the largest multiple pressed"];
         return true;
     }
+    // The mouse leaves the button and comes back to rest on it, as a hand
+    // that moved on a little does.
+    void HoverOver(int id) {
+        const std::map<int, CRect> buttons = wnd->ShownEnabledButtons();
+        auto found = buttons.find(id);
+        if (found == buttons.end())
+            return;
+        const POINT at = found->second.CenterPoint();
+        Mouse(platform::MouseAction::Move, POINT{at.x, found->second.bottom + 40});
+        Mouse(platform::MouseAction::Move, at);
+        lastMouse = at;
+        Idle(50);
+    }
     // Clicks a shown, enabled button that opens or closes something of the
     // table; false when it is not there.
     bool PressToOpen(int id) {
@@ -1326,9 +1339,11 @@ protected:
                 // The magnifier opened and closed again at the same place:
                 // the hint tip follows the button that stands there.
                 if (PressToOpen(kCmdMagnif)) {
+                    HoverOver(kCmdMagnifOpen);
                     CheckFrame(true);
                     if (PressToOpen(kCmdMagnifOpen))
                         ++phase["the magnifier opened and closed"];
+                    HoverOver(kCmdMagnif);
                     CheckFrame(true);
                 }
                 break;
