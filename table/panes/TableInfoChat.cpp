@@ -91,26 +91,18 @@ void CTableInfo::OnButtonHover(int id, BOOL leave) {
     if (item == nullptr)
         return;
     // Above the button, the tail at its top middle, inside the table: a
-    // button at the table's top has its tip below it instead, off the
-    // frame's title bar.
+    // button too near the table's top for the tallest tip has it below
+    // instead, off the frame's title bar.
     const CRect button = item->GetRect();
     CRect table;
     m_wnd.GetClientRect(&table);
     m_wnd.ClientToScreen(&table);
     tip.SetBounds(table);
-    POINT body{button.left, button.top - kHintTipGap};
-    POINT tail{(button.left + button.right) / 2, button.top};
+    const bool below = button.top - kHintTipGap - tip.GetMaxHeight() < 0;
+    POINT body{button.left, below ? button.bottom + kHintTipGap : button.top - kHintTipGap};
+    POINT tail{(button.left + button.right) / 2, below ? button.bottom : button.top};
     m_wnd.ClientToScreen(&body);
     m_wnd.ClientToScreen(&tail);
-    tip.Show(text, body.x, body.y, tail.x, tail.y, kTipBottomLeftMode);
-    CRect shown = tip.GetBodyRect();
-    m_wnd.ScreenToClient(&shown);
-    if (shown.bottom > button.top) {
-        body = POINT{button.left, button.bottom + kHintTipGap};
-        tail = POINT{(button.left + button.right) / 2, button.bottom};
-        m_wnd.ClientToScreen(&body);
-        m_wnd.ClientToScreen(&tail);
-        tip.Show(text, body.x, body.y, tail.x, tail.y, kTipTopLeftMode);
-    }
+    tip.Show(text, body.x, body.y, tail.x, tail.y, below ? kTipTopLeftMode : kTipBottomLeftMode);
     m_host.PlayGameSound("button.wav");
 }
