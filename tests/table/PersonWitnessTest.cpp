@@ -610,6 +610,11 @@ protected:
         for (const auto& [id, text] : up) {
             const NoticeSeen& seen =
                 noticesSeen.emplace(id, NoticeSeen{text, state, restarts}).first->second;
+            // The table as it tells of the start again, kept for a person
+            // to look at.
+            if (text == kRestartWords && restartWordsDue)
+                platform::SaveWindowPng(wnd->m_hWnd, std::string(TABLE_TEST_OUTPUT_DIR) +
+                                                         "/witness-start-again.png");
             if (text == kRestartWords)
                 restartWordsDue = false;
             if (text.starts_with("等待") && seen.state != state)
