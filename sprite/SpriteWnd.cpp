@@ -417,10 +417,11 @@ void CSpriteWnd::FinishAnimation(POSITION pos) {
     const CRect old = GetSpriteRect(pos);
     m_channels[nChannel].step = 255;
     StorePoint(s, s->pLine->GetPoint(&m_channels[nChannel].step, FALSE));
-    if (s->nInterval == -1) {
-        AddDirty(nullptr, old);
+    // Where it stood is painted anew whether or not it stays at the end: a
+    // play that ends there (a notice removed on its way) leaves nothing.
+    AddDirty(nullptr, old);
+    if (s->nInterval == -1)
         AddDirty(nullptr, GetSpriteRect(pos));
-    }
     MotionStep(nChannel);
 }
 
@@ -472,10 +473,16 @@ BOOL CSpriteWnd::SetSpriteLine(POSITION pos, CSpriteLine* pLine, BOOL bNotify, i
 
 BOOL CSpriteWnd::MoveSprite(POSITION pos, int x, int y, int anchor) {
     SPRITEINFO* s = Info(pos);
-    if (!s || !s->pLine || !s->pLine->IsFixed())
+    if (!s || !s->pLine)
+        return FALSE;
+    // A sprite that came to rest at the end of its way moves as a fixed one
+    // does: its end is where it stands.
+    const bool resting = !s->pLine->IsFixed() && s->nChannel >= 0 && s->nInterval == -1 &&
+                         m_channels[s->nChannel].step == 255;
+    if (!s->pLine->IsFixed() && !resting)
         return FALSE;
     AddDirty(nullptr, GetSpriteRect(pos));
-    CSpritePos& point = s->pLine->m_from;
+    CSpritePos& point = resting ? s->pLine->m_to : s->pLine->m_from;
     if (anchor == kMoveByAnchor)
         point.Set(point.x + x, point.y + y, point.anchor);
     else

@@ -4,11 +4,13 @@
 #include "game/Cards.h"
 #include "game/GameLogic.h"
 #include "sprite/AppServices.h"
+#include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/CardLayout.h"
 #include "table/cards/SeatMarkPlaces.h"
 #include "table/common/TableWndFields.h"
 
+#include <algorithm>
 #include <utility>
 
 bool CheckCardRecord(const int* cards, int n, bool allowBacks, LPCSTR what) {
@@ -59,8 +61,19 @@ CCardLayout::FanPlace CCardLayout::ShownFan(bool left, int n) const {
     const CSpritePos avatar = m_fields.AvatarPoint(view);
     // A partner on the left fans his cards out to the right of his plate,
     // one on the right towards it, so that they lie on the table.
+    // Where the layout's point would let the fan reach down over the
+    // partner's face, it moves aside along its row, clear of the plate.
     const int width = m_fields.LittleCardsWidth(n);
-    CSpritePos first(PlateOnLeft(view) ? avatar.x + 60 : avatar.x + 41 - width, avatar.y - 42);
+    const int top = avatar.y - 42;
+    const SIZE plate = m_fields.pLayout != nullptr ? m_fields.pLayout->m_sizeAvatar : SIZE{0, 0};
+    const bool overFace = top + int(m_fields.LittleCardSize().cy) > avatar.y;
+    const int gap = CTableWndFields::kClearOfPlate;
+    int x = PlateOnLeft(view) ? avatar.x + 60 : avatar.x + 41 - width;
+    if (overFace && PlateOnLeft(view))
+        x = std::max(x, int(avatar.x + plate.cx + gap));
+    else if (overFace)
+        x = std::min(x, avatar.x - gap - width);
+    CSpritePos first(x, top);
     first.anchor = avatar.anchor;
     first = InsideTable(first, SIZE{width, m_fields.LittleCardSize().cy});
     return FanPlace{first.x,    m_fields.LittleInterval(), first.y, first.anchor, kShownRaise,

@@ -87,6 +87,10 @@ RECT NameLineOf(const RECT& avatar) {
     return RECT{avatar.left + 1, avatar.bottom + 3, avatar.right + 1, avatar.bottom + 32};
 }
 
+RECT PlateNamesOf(const RECT& avatar) {
+    return RECT{avatar.left, avatar.bottom + 3, avatar.right + 3, avatar.bottom + 33};
+}
+
 int MultipleLevel(int multiple) {
     for (int i = 0; i < 5; ++i)
         if (kChipMultiples[i] == multiple)

@@ -41,6 +41,9 @@ constexpr DWORD kSeatChangeGapMs = 3000;
 
 // The name line of a seat plate: below the avatar place, 29 px high.
 RECT NameLineOf(const RECT& avatar);
+// The lines of a plate's names as drawn below it (the user name and the
+// nickname in brackets): what must stay readable.
+RECT PlateNamesOf(const RECT& avatar);
 
 // Multiple 1, 2, 4, 8, 16 as pane levels 1..5; 0 for anything else.
 int MultipleLevel(int multiple);

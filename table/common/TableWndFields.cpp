@@ -2,6 +2,7 @@
 
 #include "game/GameLogic.h"
 #include "sprite/GameLayout.h"
+#include "table/common/GameWndActionRules.h"
 
 void CTableWndFields::ClearLastCards(int view) {
     if (view < 0 || view >= kSeatCount)
@@ -83,7 +84,44 @@ CSpritePos CTableWndFields::TableCardPos(int view, int i, int n) const {
         pos.x = out.x - (w - i * step), pos.y = out.y - h / 2;
         break;
     }
+    // A fan that would lie over its own seat's plate or names moves clear of
+    // them, towards the table's middle; one that does not stays at its place.
+    CSpritePos start = pos;
+    start.x -= i * step;
+    const POINT first = ResolvePos(start);
+    const CRect fan(first.x, first.y, first.x + w, first.y + h);
+    const CRect plate = PlateArea(view);
+    CRect overlap;
+    if (!overlap.IntersectRect(&fan, &plate))
+        return pos;
+    switch (view) {
+    case 0:
+        pos.y -= fan.bottom - plate.top + kClearOfPlate;
+        break;
+    case 3:
+        pos.y += plate.bottom - fan.top + kClearOfPlate;
+        break;
+    case 1:
+    case 2:
+        pos.x += plate.right - fan.left + kClearOfPlate;
+        break;
+    default:
+        pos.x -= fan.right - plate.left + kClearOfPlate;
+        break;
+    }
     return pos;
+}
+
+CRect CTableWndFields::PlateArea(int view) const {
+    if (!pLayout || view < 0 || view >= kSeatCount)
+        return CRect(0, 0, 0, 0);
+    const POINT at = ResolvePos(AvatarPoint(view));
+    const SIZE size = pLayout->m_sizeAvatar;
+    const CRect face(at.x, at.y, at.x + size.cx, at.y + size.cy);
+    CRect area;
+    const RECT names = PlateNamesOf(face);
+    area.UnionRect(&face, &names);
+    return area;
 }
 
 SpriteDone CTableWndFields::CardsLanded() {

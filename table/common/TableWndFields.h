@@ -7,6 +7,7 @@
 // the table's rules where they lie.
 
 #include "game/Cards.h"
+#include "platform/Geometry.h"
 #include "platform/Types.h"
 #include "sprite/SpriteInfo.h"
 #include "sprite/SpritePos.h"
@@ -69,8 +70,14 @@ struct CTableWndFields {
     // The place of a seat's plate, by its view position.
     CSpritePos SeatPlace(int seat) const { return AvatarPoint(viewpoint.ViewOf(seat)); }
     CSpritePos OutCardPoint(int view) const;
-    // Where the i-th of n cards a view lays on the table stands.
+    // Where the i-th of n cards a view lays on the table stands: at the
+    // layout's place, moved clear of the seat's own plate where it would
+    // lie over it.
     CSpritePos TableCardPos(int view, int i, int n) const;
+    // A view's plate with the lines of its names below, in client points.
+    CRect PlateArea(int view) const;
+    // The gap kept between a plate and the cards moved clear of it.
+    static constexpr int kClearOfPlate = 2;
     // Width of a fan of n cards: (n - 1) spacings and one card.
     int CardsWidth(int n) const { return (n - 1) * CardInterval() + CardSize().cx; }
     int LittleCardsWidth(int n) const { return (n - 1) * LittleInterval() + LittleCardSize().cx; }

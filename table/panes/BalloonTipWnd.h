@@ -43,6 +43,8 @@ public:
 
     BOOL IsShown() const { return m_bShown != 0; }
     int GetOpacity() const { return m_nOpacity; }
+    // The tallest the body may grow (-1: no limit).
+    int GetMaxHeight() const { return m_nMaxHeight; }
     // The body in screen coordinates, and the lines as measured.
     RECT GetBodyRect() const;
     const std::vector<std::string>& GetLines() const { return m_Lines; }

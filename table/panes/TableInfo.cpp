@@ -12,11 +12,16 @@
 #include "platform/window/SystemMetrics.h"
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
+#include "sprite/SpriteItem.h"
 #include "sprite/SpriteWnd.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndInfoText.h"
 #include "table/common/TableAppLink.h"
 #include "table/common/TableWndFields.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,21 @@ const TipSettings kHintTipSettings{2000,     {30, 20}, {180, 50}, 100, 0xE8E8E8,
 // with its bottom right corner there.
 constexpr int kStatusTipTailLength = 16;
 constexpr int kTipBottomRightMode = 3;
+// How many times the status tip may rise above the buttons it would cover.
+constexpr int kStatusTipLifts = 3;
+
+// The ids of every button the table may show: its own, the panes' start
+// buttons and the chips.
+std::vector<int> ButtonIds() {
+    std::vector<int> ids;
+    for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
+        ids.push_back(id);
+    for (int id : {int(kCmdStart), int(kCmdRStart)})
+        ids.push_back(id);
+    for (int multiple = 1; multiple <= 16; multiple *= 2)
+        ids.push_back(kCmdChipFirst - 1 + multiple);
+    return ids;
+}
 
 const TipSettings& SettingsOf(int tip) {
     switch (tip) {
@@ -138,25 +158,56 @@ void CTableInfo::HitTestSeat(POINT screenPoint) {
 void CTableInfo::ShowStatusTip(LPCSTR text) {
     HWND main = TableApp().GetMainHwnd();
     RECT client{};
-    if (main == nullptr || !::GetClientRect(main, &client)) {
+    if (main == nullptr || !::GetClientRect(main, &client) || m_wnd.m_hWnd == nullptr) {
         WriteLog("The table has no main window for the status tip");
         return;
     }
-    // The tail points at the client's bottom edge, 160 pixels from its right
-    // end, and the body stands above it, right end there: the tip stays in
-    // the window (and on the screen) instead of hanging below it.
-    POINT origin{0, 0};
-    ::ClientToScreen(main, &origin);
-    OffsetRect(&client, origin.x, origin.y);
+    // The tail points at the bottom edge of the table's pane, 160 pixels from
+    // its right end, and the body stands above it, right end there: the tip
+    // stays in the table (and on the screen), clear of the chat pane beside it.
+    CRect table;
+    m_wnd.GetClientRect(&table);
+    m_wnd.ClientToScreen(&table);
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT area{};
-    if (!IntersectRect(&area, &client, &screen))
+    if (!IntersectRect(&area, &table, &screen))
         area = screen;
-    const POINT tail{client.right - 160, client.bottom - 1};
+    POINT tail{table.right - 160, table.bottom - 1};
     CBalloonTipWnd& tip = m_tips[kStatusTip];
     tip.SetBounds(area);
-    tip.Show(text != nullptr ? text : "", tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y,
-             kTipBottomRightMode);
+    const CString words = text != nullptr ? text : "";
+    tip.Show(words, tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y, kTipBottomRightMode);
+    // Nor does it hide a button the player may press: it stands above the
+    // ones it would cover, the tail still at the same x.
+    for (int lifts = 0; lifts < kStatusTipLifts; ++lifts) {
+        const CRect body = tip.GetBodyRect();
+        const int top = TopOfButtonsUnder(body);
+        if (top == INT_MAX)
+            break;
+        tail.y = top - 1;
+        tip.Show(words, tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y, kTipBottomRightMode);
+    }
+}
+
+int CTableInfo::TopOfButtonsUnder(const CRect& screenBody) const {
+    CRect body = screenBody;
+    m_wnd.ScreenToClient(&body);
+    int top = INT_MAX;
+    for (int id : ButtonIds()) {
+        CSpriteItem* item = m_wnd.FindItem(id);
+        if (item == nullptr || !item->IsVisible() || !item->IsEnabled())
+            continue;
+        const CRect button = item->GetRect();
+        CRect overlap;
+        if (overlap.IntersectRect(&body, &button))
+            top = std::min(top, int(button.top));
+    }
+    if (top != INT_MAX) {
+        POINT p{0, top};
+        m_wnd.ClientToScreen(&p);
+        top = p.y;
+    }
+    return top;
 }
 
 void CTableInfo::OnInfoTipTick() {

@@ -87,6 +87,9 @@ private:
 
     // The name line of a view's plate, in client coordinates.
     RECT NameLineRect(int view) const;
+    // The screen top of the highest shown, enabled button the screen
+    // rectangle meets; INT_MAX when it meets none.
+    int TopOfButtonsUnder(const CRect& screenBody) const;
     // A line shown in the chat pane's text.
     void AddChatText(LPCSTR text);
     void HideSeatPopup();

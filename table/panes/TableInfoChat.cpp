@@ -7,17 +7,22 @@
 #include "sprite/SpriteItem.h"
 #include "sprite/SpriteWnd.h"
 #include "table/client/GameNetClient.h"
-#include "table/panes/GameWndChatLine.h"
 #include "table/common/GameWndInfoText.h"
 #include "table/common/TableAppLink.h"
+#include "table/common/TableWndFields.h"
+#include "table/panes/GameWndChatLine.h"
 #include "table/panes/TableInfo.h"
 #include "table/records/TableRecords.h"
-#include "table/common/TableWndFields.h"
 
 namespace {
 
 // The kind of line the chat control is given for a chat line.
 constexpr LONG kChatLineKind = 0;
+// A hint tip stands this far from its button; its body's corner at the
+// given point: bottom left above the button, top left below it.
+constexpr int kHintTipGap = 8;
+constexpr int kTipTopLeftMode = 0;
+constexpr int kTipBottomLeftMode = 2;
 
 } // namespace
 
@@ -85,12 +90,19 @@ void CTableInfo::OnButtonHover(int id, BOOL leave) {
     CSpriteItem* item = text.IsEmpty() ? nullptr : m_wnd.FindItem(id);
     if (item == nullptr)
         return;
-    // Above the button, the tail at its top middle.
+    // Above the button, the tail at its top middle, inside the table: a
+    // button too near the table's top for the tallest tip has it below
+    // instead, off the frame's title bar.
     const CRect button = item->GetRect();
-    POINT body{button.left, button.top - 8};
-    POINT tail{(button.left + button.right) / 2, button.top};
+    CRect table;
+    m_wnd.GetClientRect(&table);
+    m_wnd.ClientToScreen(&table);
+    tip.SetBounds(table);
+    const bool below = button.top - kHintTipGap - tip.GetMaxHeight() < 0;
+    POINT body{button.left, below ? button.bottom + kHintTipGap : button.top - kHintTipGap};
+    POINT tail{(button.left + button.right) / 2, below ? button.bottom : button.top};
     m_wnd.ClientToScreen(&body);
     m_wnd.ClientToScreen(&tail);
-    tip.Show(text, body.x, body.y, tail.x, tail.y, 2);
+    tip.Show(text, body.x, body.y, tail.x, tail.y, below ? kTipTopLeftMode : kTipBottomLeftMode);
     m_host.PlayGameSound("button.wav");
 }

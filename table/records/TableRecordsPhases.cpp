@@ -31,7 +31,7 @@ void CTableRecords::OnPointMsg(const tagPOINTMSG& msg) {
             m_view.ShowTurnClock(TimeLimit(round == 1 ? kLimitPointRound1 : kLimitPointRound2),
                                  kClockEventPoint);
         } else {
-            m_view.ShowNotice("等待玩家宣点...");
+            m_view.ShowPhaseNotice("等待玩家宣点...");
             m_board.SetSeatActionMask(me, 0);
         }
         m_view.StartTurnTimeout(LimitWithGrace(round == 1 ? kLimitPointRound1 : kLimitPointRound2));
@@ -108,6 +108,9 @@ void CTableRecords::OnRevolution(const tagREVOLUTIONMSG& msg) {
             m_view.UpdateActionButtons(kStateWaitStart, 0, FALSE);
             if (IsPlayer())
                 m_panes.ShowStartPane(TRUE, m_nMultiple);
+            // The game's notices end with it: the start again is told at
+            // once, not behind the lines of the game it ends.
+            m_view.EndNotices();
             m_view.ShowNotice("由于两家革命，游戏重新开始！");
         }
         const int pick = rand() % 3;

@@ -235,7 +235,7 @@ void CTableRecords::QueueReturnDue(const tagRETURNTRIBUTEMSG& msg, LPCSTR kindWo
     } else if (m_pendingTributes.empty() && kindWord != nullptr) {
         char text[128];
         snprintf(text, sizeof text, "等待玩家还(%s贡)...", kindWord);
-        m_view.ShowNotice(text);
+        m_view.ShowPhaseNotice(text);
     }
     m_view.UpdateActionButtons(m_board.GetGameState(), MyMask(), TRUE);
 }

@@ -85,6 +85,11 @@ public:
 
     // ---- texts, plates, sounds ----
     virtual void ShowNotice(LPCSTR text) = 0;
+    // A notice of what the table waits for now: it goes when the game's
+    // state moves on.
+    virtual void ShowPhaseNotice(LPCSTR text) = 0;
+    // Every notice up or waiting goes (the table starts again).
+    virtual void EndNotices() = 0;
     // The question my seat has open, in words that stay while it is open;
     // null or empty: none.
     virtual void ShowQuestionLine(LPCSTR text) = 0;

@@ -113,6 +113,8 @@ public:
     int GetMultiple() const override { return m_records.GetMultiple(); }
     void GetWatcherValues(int* beans, int* score) const override;
     void ShowNotice(LPCSTR text) override;
+    void ShowPhaseNotice(LPCSTR text) override;
+    void EndNotices() override;
     void ShowQuestionLine(LPCSTR text) override;
     void ShowSeatMark(int seat, BOOL show) override;
     void RefreshSeat(int seat) override;
@@ -250,7 +252,15 @@ private:
     // those that have none yet.
     void ShowWaitingNotices();
     // FALSE when the notice must wait for the one before to rise.
-    BOOL StartNotice(const CString& text);
+    // A notice said now or waiting for room: its words and the game state
+    // it belongs to (-1: none, it rises its whole way).
+    struct Notice {
+        CString text;
+        int phase = -1;
+    };
+    BOOL StartNotice(const Notice& notice);
+    // The notices of a phase the table has left go, up or waiting.
+    void EndPhaseNotices();
     // A card face flying between two points, running onLanded when it lands
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,
@@ -274,10 +284,15 @@ private:
     struct TakenPlace {
         int spriteId; // -1 for a place kept whatever stands there
         CRect rect;
+        // A taken seat's plate (its face, or with nameLines the lines of its
+        // names below): the view it stands at, -1 for anything else.
+        int plateView = -1;
+        bool nameLines = false;
     };
     // What a mark or a text keeps clear of, as the table shows it now: the
-    // cards where they come to rest, the marks, the panes, the buttons and,
-    // for a text, the other texts and the notices' way.
+    // cards where they come to rest, the marks, the panes, the buttons, the
+    // taken seats' plates and names and, for a text, the other texts and
+    // the notices' way.
     std::vector<TakenPlace> TakenPlaces(TableRoomFor what);
     // The rectangle of the sprite's picture at the point.
     CRect StandingRect(SPRITEINFO* s, const CSpritePos& at);
@@ -309,8 +324,8 @@ private:
     int m_nLastNoticeId = -1;
     int m_nNextNoticeId = kFirstNoticeId;
     // The notices waiting for room, and the texts of those up by sprite id.
-    std::deque<CString> m_noticesWaiting;
-    std::map<int, CString> m_noticeTexts;
+    std::deque<Notice> m_noticesWaiting;
+    std::map<int, Notice> m_noticeTexts;
 
     CDealPaceWnd m_dealPace;
     CTableCards m_tableCards{*this, m_fields};

@@ -7,9 +7,9 @@
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "sprite/TextImage.h"
-#include "table/window/GameWnd.h"
-#include "table/common/GameWndActionRules.h"
 #include "table/cards/SeatMarkPlaces.h"
+#include "table/common/GameWndActionRules.h"
+#include "table/window/GameWnd.h"
 
 #include <algorithm>
 
@@ -41,7 +41,7 @@ void CGameWnd::ShowNotice(LPCSTR text) {
     // The texts of the notices still up.
     for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();)
         it = FindSpritePos(it->first) == nullptr ? m_noticeTexts.erase(it) : std::next(it);
-    const auto said = [&](const CString& line) { return line == text; };
+    const auto said = [&](const Notice& notice) { return notice.text == text; };
     if (std::any_of(m_noticesWaiting.begin(), m_noticesWaiting.end(), said) ||
         std::any_of(m_noticeTexts.begin(), m_noticeTexts.end(),
                     [&](const auto& up) { return said(up.second); }))
@@ -50,8 +50,51 @@ void CGameWnd::ShowNotice(LPCSTR text) {
         WriteLog("The table has too many notices waiting to show \"%s\"", text);
         return;
     }
-    m_noticesWaiting.emplace_back(text);
+    m_noticesWaiting.push_back(Notice{text, -1});
     ShowWaitingNotices();
+}
+
+void CGameWnd::ShowPhaseNotice(LPCSTR text) {
+    ShowNotice(text);
+    // The notice, new or said before and still up or waiting, belongs to
+    // the state now.
+    const int phase = m_board.GetGameState();
+    for (Notice& waiting : m_noticesWaiting)
+        if (waiting.text == text)
+            waiting.phase = phase;
+    for (auto& [id, up] : m_noticeTexts)
+        if (up.text == text)
+            up.phase = phase;
+}
+
+void CGameWnd::EndPhaseNotices() {
+    const int state = m_board.GetGameState();
+    const auto ended = [state](const Notice& notice) {
+        return notice.phase != -1 && notice.phase != state;
+    };
+    std::erase_if(m_noticesWaiting, ended);
+    for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();) {
+        if (!ended(it->second)) {
+            ++it;
+            continue;
+        }
+        if (POSITION pos = FindSpritePos(it->first))
+            RemoveSprite(pos);
+        if (it->first == m_nLastNoticeId)
+            m_nLastNoticeId = -1;
+        it = m_noticeTexts.erase(it);
+    }
+    ShowWaitingNotices();
+}
+
+void CGameWnd::EndNotices() {
+    m_noticesWaiting.clear();
+    KillTimer(kNoticeWaitTimer);
+    for (const auto& [id, notice] : m_noticeTexts)
+        if (POSITION pos = FindSpritePos(id))
+            RemoveSprite(pos);
+    m_noticeTexts.clear();
+    m_nLastNoticeId = -1;
 }
 
 void CGameWnd::ShowWaitingNotices() {
@@ -63,7 +106,8 @@ void CGameWnd::ShowWaitingNotices() {
         SetTimer(kNoticeWaitTimer, kNoticeWaitMs, nullptr);
 }
 
-BOOL CGameWnd::StartNotice(const CString& text) {
+BOOL CGameWnd::StartNotice(const Notice& notice) {
+    const CString& text = notice.text;
     const CGameLayout& layout = *m_fields.pLayout;
     auto* picture = new CTextImage;
     if (!picture->SetText(text, layout.m_strTextSpriteFont, layout.m_nTextSpriteSize,
@@ -109,7 +153,7 @@ BOOL CGameWnd::StartNotice(const CString& text) {
         return TRUE;
     }
     m_nLastNoticeId = id;
-    m_noticeTexts[id] = text;
+    m_noticeTexts[id] = notice;
     return TRUE;
 }
 

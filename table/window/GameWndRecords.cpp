@@ -5,9 +5,9 @@
 #include "sprite/AppServices.h"
 #include "sprite/Theme.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/client/RecordKinds.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 #include <cstdio>
 
@@ -32,6 +32,8 @@ LRESULT CGameWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
     if (!dispatch.read)
         WriteLog("The table refused game record %x of %d bytes it cannot read",
                  unsigned(dispatch.id), length);
+    // A notice of what the table waited for goes once it waits no more.
+    EndPhaseNotices();
     // What the record brought up keeps its place; what stood there gives way.
     SettleTablePictures();
     // Last: the next record may come in as soon as the gate opens.

@@ -4,9 +4,9 @@
 // that opens). Cards, my hand and the buttons never move for them.
 
 #include "sprite/GameLayout.h"
-#include "table/window/GameWnd.h"
-#include "table/common/GameWndActionRules.h"
 #include "table/cards/SeatMarkPlaces.h"
+#include "table/common/GameWndActionRules.h"
+#include "table/window/GameWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,11 +64,37 @@ bool IsSeatPane(int id) {
            (id >= kFirstMultiplePane && id <= kLastSeatPane);
 }
 
-// Whether the picture of the id keeps clear of a place taken by the sprite
-// takenBy (-1: a place kept whatever stands there). The ready marks stand
-// only until a game starts: the panes that come with it do not step aside
-// for them.
-bool KeepsClearOf(int id, int takenBy) {
+// The view of a seat's mark (700 to 777) or pane, -1 for other pictures.
+int ViewOfSeatPicture(int id) {
+    if (id >= kFirstMark && id <= kLastMark)
+        return (id - kFirstMark) % kSeatCount;
+    if (id >= kFirstSeatPane && id <= kLastGousjPane)
+        return (id - kFirstSeatPane) % kSeatCount;
+    if (id >= kFirstMultiplePane && id <= kLastSeatPane)
+        return id - kFirstMultiplePane;
+    return -1;
+}
+
+// What stands on a seat's plate on purpose: over its face the seat's own
+// marks and panes, the exchange coin, the level-up and the flash; the
+// flash and the remnant pane reach its name lines too. Nothing else may
+// hide the face or the names of a player.
+bool StandsOnPlate(int id, int view, bool nameLines) {
+    if (id == kFlashSprite || id == kRemnantPaneSprite + view)
+        return true;
+    if (nameLines)
+        return false;
+    return ViewOfSeatPicture(id) == view || id == kExchangeSprite || id == kUpgradeSprite;
+}
+
+// Whether the picture of the id keeps clear of a taken place. The ready
+// marks stand only until a game starts: the panes that come with it do not
+// step aside for them.
+// takenBy: the sprite there, -1 for a place kept whatever stands there;
+// plateView: the view of the plate there, -1 for none.
+bool KeepsClearOf(int id, int takenBy, int plateView, bool nameLines) {
+    if (plateView >= 0)
+        return !StandsOnPlate(id, plateView, nameLines);
     return takenBy == -1 || (takenBy != id && !(IsSeatPane(id) && IsReadyMark(takenBy)));
 }
 
@@ -127,6 +153,15 @@ std::vector<CGameWnd::TakenPlace> CGameWnd::TakenPlaces(TableRoomFor what) {
         if (item != nullptr && (item->IsVisible() || what == TableRoomFor::kText))
             taken.push_back({-1, item->GetRect()});
     }
+    // Nor over a player's face or name.
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        if (m_board.GetUserInfo(seat).szUserName[0] == '\0')
+            continue;
+        const int view = m_fields.viewpoint.ViewOf(seat);
+        const CRect face = PlateRect(view);
+        taken.push_back({-1, face, view, false});
+        taken.push_back({-1, PlateNamesOf(face), view, true});
+    }
     // Nor does anything stand in the notices' way up the table's middle.
     if (m_fields.pLayout != nullptr) {
         const CGameLayout& layout = *m_fields.pLayout;
@@ -144,7 +179,7 @@ std::vector<CGameWnd::TakenPlace> CGameWnd::TakenPlaces(TableRoomFor what) {
 CSpritePos CGameWnd::ClearPlace(const CSpritePos& at, SIZE size, int spriteId, TableRoomFor what) {
     std::vector<CRect> others;
     for (const TakenPlace& t : TakenPlaces(what))
-        if (KeepsClearOf(spriteId, t.spriteId))
+        if (KeepsClearOf(spriteId, t.spriteId, t.plateView, t.nameLines))
             others.push_back(t.rect);
     return ClearOf(InsideTable(at, size), size, others,
                    what == TableRoomFor::kMark ? kMarkReach : kTextReach);
@@ -156,8 +191,10 @@ void CGameWnd::SettleTablePictures() {
         const std::vector<TakenPlace> taken = TakenPlaces(what);
         for (POSITION p = m_sprites.GetHeadPosition(); p != nullptr;) {
             auto* s = static_cast<SPRITEINFO*>(m_sprites.GetNext(p));
+            // What still moves is placed where it comes to rest; what rests
+            // at the end of its way stands there as a fixed picture does.
             if (s == nullptr || s->nChannel < 0 || !s->bShown || s->pLine == nullptr ||
-                !s->pLine->IsFixed())
+                (!s->pLine->IsFixed() && s->nInterval != -1))
                 continue;
             const bool mine = what == TableRoomFor::kMark
                                   ? IsSeatPicture(s->nId)
@@ -166,11 +203,12 @@ void CGameWnd::SettleTablePictures() {
                 continue;
             const CRect rect = StandingRect(s, CSpritePos(s->x, s->y));
             const bool meets = std::any_of(taken.begin(), taken.end(), [&](const TakenPlace& t) {
-                return KeepsClearOf(s->nId, t.spriteId) && Meets(rect, t.rect);
+                return KeepsClearOf(s->nId, t.spriteId, t.plateView, t.nameLines) &&
+                       Meets(rect, t.rect);
             });
             if (!meets)
                 continue;
-            const CSpritePos from = s->pLine->m_from;
+            const CSpritePos from = s->pLine->EndPos();
             const CSpritePos to = ClearPlace(from, rect.Size(), s->nId, what);
             if (!to.IsEqual(from.x, from.y, from.anchor))
                 MoveSprite(FindSpritePos(s->nId), to.x, to.y, to.anchor);

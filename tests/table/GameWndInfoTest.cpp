@@ -289,7 +289,7 @@ TEST_F(GameWndInfoTest, TheInformationTipFollowsTheCursorOverTakenPlates) {
     EXPECT_EQ(carol.substr(0, carol.find('|')), "用户名:carol");
 }
 
-TEST_F(GameWndInfoTest, TheStatusTipPointsAtTheMainWindowsBottomEdgeFromInside) {
+TEST_F(GameWndInfoTest, TheStatusTipPointsAtTheTablesBottomEdgeFromInside) {
     CBalloonTipWnd& tip = wnd->Info().Tip(kStatusTip);
     wnd->ShowStatusTip("网络连接正常");
     ASSERT_TRUE(tip.IsShown());
@@ -312,6 +312,7 @@ TEST_F(GameWndInfoTest, TheStatusTipPointsAtTheMainWindowsBottomEdgeFromInside) 
     tip.GetWindowRect(&box);
     EXPECT_LE(box.bottom, screenHeight);
     shell.frame.MoveWindow(20, 0, 600, kHeight);
+    wnd->MoveWindow(0, 0, 600, kHeight);
     wnd->ShowStatusTip(std::string(90, 'x').c_str());
     body = tip.GetBodyRect();
     EXPECT_GT(body.right - body.left, 440) << "wider than the room left of its point";
@@ -336,7 +337,13 @@ TEST_F(GameWndInfoTest, ButtonHintsSayWhatTheButtonDoesAndWhatItCosts) {
     const RECT body = tip.GetBodyRect();
     CRect button = wnd->FindItem(kCmdHistory)->GetRect();
     wnd->ClientToScreen(&button);
-    EXPECT_LE(body.bottom, button.top) << "the hint stands above its button";
+    CRect table;
+    wnd->GetClientRect(&table);
+    wnd->ClientToScreen(&table);
+    // At the table's top the hint stands below its button, inside the table
+    // rather than over the frame's title bar.
+    EXPECT_GE(body.top, button.bottom);
+    EXPECT_GE(body.top, table.top);
     wnd->SendMessage(WM_SPRITEBUTTON_HOVER, kCmdHistory, 1);
     EXPECT_FALSE(tip.IsShown());
 }

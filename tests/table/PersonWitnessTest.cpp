@@ -40,6 +40,8 @@ constexpr int kMaxHoldMs = kLongestAnimationMs + 1000;
 // The longest a hand without a 3 may wait in silence for its trade.
 constexpr int kMaxSilentMs = 1000;
 constexpr int kTickMs = 10;
+// The main window holds the chat pane at the table's right.
+constexpr int kChatPaneWidth = 200;
 // The panes' sprites: the result, the reel, the last cards, each seat's multiple.
 constexpr int kResultPaneSprite = 501;
 constexpr int kReelPaneSprite = 502;
@@ -122,8 +124,9 @@ protected:
         setenv("PELLOR_CONFIG_DIR", config.Path().c_str(), 1);
         SetTableAppLink(&app);
         ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
-        ASSERT_TRUE(parent.CreateTop(&parentLog, 1024, 768));
+        ASSERT_TRUE(parent.CreateTop(&parentLog, 1024 + kChatPaneWidth, 768));
         parent.ShowWindow(SW_SHOW);
+        app.mainHwnd = parent.m_hWnd;
     }
     void TearDown() override {
         CloseTable();
@@ -384,6 +387,7 @@ protected:
         };
         CRect area;
         parent.GetClientRect(&area);
+        area.right -= kChatPaneWidth;
         ASSERT_TRUE(
             wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, &parent, CGameWnd::kControlId));
         client.SetGameWnd(wnd);
@@ -568,6 +572,122 @@ protected:
         // records (a stale picture stays until something paints over it).
         if (framesChecked % kWholeFrameEvery == 0)
             CountFrameFaults(checks[12], frames->FrameIsItsSprites(5));
+        CountFrameFaults(checks[16], frames->PlatesReadable(Plates()));
+        CheckNoticesOfPhase();
+        CheckHintTip();
+    }
+    // The plates of the taken seats: the face and, below it, the name lines.
+    std::vector<FrameChecks::Plate> Plates() {
+        std::vector<FrameChecks::Plate> plates;
+        for (int seat = 0; seat < kSeatCount; ++seat) {
+            if (theBoard.GetUserInfo(seat).szUserName[0] == '\0')
+                continue;
+            const int view = wnd->Viewpoint().ViewOf(seat);
+            const POINT at = ResolvePos(layout.m_posAvatar[view]);
+            const CRect face(at.x, at.y, at.x + layout.m_sizeAvatar.cx,
+                             at.y + layout.m_sizeAvatar.cy);
+            plates.push_back(
+                {view, face,
+                 CRect(face.left + 10, face.bottom + 3, face.right - 10, face.bottom + 33)});
+        }
+        return plates;
+    }
+    // 17. A notice belongs to the phase it was shown in: one that says what
+    // the table waits for is gone once the table's state moved on, and none
+    // from before a start again (two revolutions) stays after it, where the
+    // notice that says so is up before the next deal.
+    void CheckNoticesOfPhase() {
+        if (!truth)
+            return;
+        const std::map<int, std::string> up = DrawnNotices(*wnd);
+        std::erase_if(noticesSeen, [&](const auto& seen) {
+            auto now = up.find(seen.first);
+            return now == up.end() || now->second != seen.second.text;
+        });
+        // The state as the table has been told it (the referee's runs ahead
+        // of the records still on their way).
+        const int state = theBoard.GetGameState();
+        for (const auto& [id, text] : up) {
+            const NoticeSeen& seen =
+                noticesSeen.emplace(id, NoticeSeen{text, state, restarts}).first->second;
+            // The table as it tells of the start again, kept for a person
+            // to look at.
+            if (text == kRestartWords && restartWordsDue)
+                platform::SaveWindowPng(wnd->m_hWnd, std::string(TABLE_TEST_OUTPUT_DIR) +
+                                                         "/witness-start-again.png");
+            if (text == kRestartWords)
+                restartWordsDue = false;
+            if (text.starts_with("等待") && seen.state != state)
+                Fault(checks[17], At(Seen()) + "\"" + platform::GbkToUtf8(text) +
+                                      "\", shown in state " + std::to_string(seen.state) +
+                                      ", still up in state " + std::to_string(state));
+            else if (seen.restarts != restarts)
+                Fault(checks[17], At(Seen()) + "\"" + platform::GbkToUtf8(text) +
+                                      "\" still up after the game started again");
+        }
+    }
+    // 18. The buttons' hint tip says what the button it belongs to does now,
+    // stands only while that button is shown, and inside the table.
+    void CheckHintTip() {
+        CBalloonTipWnd& tip = wnd->Info().Tip(kHintTip);
+        if (!tip.IsShown() || !tip.IsWindowVisible())
+            return;
+        ++phase["a hint tip looked at"];
+        std::string text;
+        for (const std::string& line : tip.GetLines())
+            text += line;
+        // The button each text belongs to, with the state it says.
+        int button = -1;
+        int multiple = 0;
+        if (text == "使用放大镜")
+            button = kCmdMagnif;
+        else if (text == "关闭放大镜")
+            button = kCmdMagnifOpen;
+        else if (text == (app.historyShown ? "关闭记录" : "查看记录"))
+            button = kCmdHistory;
+        else if (text.starts_with("使用预点功能"))
+            button = kCmdDeclPoint;
+        else if (sscanf(text.c_str(), "非会员选择%d倍", &multiple) == 1)
+            button = 400 + multiple;
+        const std::set<int> shown = wnd->ShownButtons();
+        if (button == -1 || !shown.count(button))
+            Fault(checks[18], At(Seen()) + "the tip \"" + platform::GbkToUtf8(text) +
+                                  "\" stands without its button (" + std::to_string(button) +
+                                  ") shown in that state");
+        CRect table;
+        wnd->GetClientRect(&table);
+        wnd->ClientToScreen(&table);
+        const CRect body = tip.GetBodyRect();
+        if ((body & table) != body)
+            Fault(checks[18], At(Seen()) + "the tip \"" + platform::GbkToUtf8(text) +
+                                  "\" drawn at " + FrameChecks::Box(body) + " outside the table " +
+                                  FrameChecks::Box(table));
+    }
+    // 19. The balloon of a saved picture (Ctrl+S) stands in the table, over
+    // none of its shown, enabled buttons.
+    void CheckStatusTip() {
+        if (wnd->ShownEnabledButtons().empty())
+            return;
+        wnd->ShowStatusTip("图片已保存到 /tmp/shots/table.png");
+        CBalloonTipWnd& tip = wnd->Info().Tip(kStatusTip);
+        CRect table;
+        wnd->GetClientRect(&table);
+        wnd->ClientToScreen(&table);
+        const CRect body = tip.GetBodyRect();
+        if (!tip.IsShown() || (body & table) != body)
+            Fault(checks[19], At(Seen()) + "the balloon drawn at " + FrameChecks::Box(body) +
+                                  (tip.IsShown() ? "" : " (hidden)") + " outside the table " +
+                                  FrameChecks::Box(table));
+        for (const auto& [id, rect] : wnd->ShownEnabledButtons()) {
+            CRect button = rect;
+            wnd->ClientToScreen(&button);
+            if (!(button & body).IsRectEmpty())
+                Fault(checks[19], At(Seen()) + "the balloon at " + FrameChecks::Box(body) +
+                                      " covers button " + std::to_string(id) + " at " +
+                                      FrameChecks::Box(button));
+        }
+        ++phase["the balloon of a saved picture"];
+        tip.Hide();
     }
     void CheckCardsInFlight() {
         if (frames->Take())
@@ -1176,6 +1296,19 @@ protected:
             ++phase["the chip of the largest multiple pressed"];
         return true;
     }
+    // The mouse leaves the button and comes back to rest on it, as a hand
+    // that moved on a little does.
+    void HoverOver(int id) {
+        const std::map<int, CRect> buttons = wnd->ShownEnabledButtons();
+        auto found = buttons.find(id);
+        if (found == buttons.end())
+            return;
+        const POINT at = found->second.CenterPoint();
+        Mouse(platform::MouseAction::Move, POINT{at.x, found->second.bottom + 40});
+        Mouse(platform::MouseAction::Move, at);
+        lastMouse = at;
+        Idle(50);
+    }
     // Clicks a shown, enabled button that opens or closes something of the
     // table; false when it is not there.
     bool PressToOpen(int id) {
@@ -1194,7 +1327,7 @@ protected:
         const int game = Referee().GetGamesPlayed();
         if (state == kStatePlay && lookedGame != game && mask != 0) {
             lookedGame = game;
-            switch (looks++ % 3) {
+            switch (looks++ % 4) {
             case 0:
                 if (PressToOpen(kCmdReel)) {
                     LookAtPane(kReelPaneSprite, "the reel pane opened");
@@ -1207,6 +1340,18 @@ protected:
                     PressToOpen(kCmdPrevturn);
                 }
                 break;
+            case 2:
+                // The magnifier opened and closed again at the same place:
+                // the hint tip follows the button that stands there.
+                if (PressToOpen(kCmdMagnif)) {
+                    HoverOver(kCmdMagnifOpen);
+                    CheckFrame(true);
+                    if (PressToOpen(kCmdMagnifOpen))
+                        ++phase["the magnifier opened and closed"];
+                    HoverOver(kCmdMagnif);
+                    CheckFrame(true);
+                }
+                break;
             default: {
                 const BOOL before = app.historyShown;
                 if (PressToOpen(kCmdHistory)) {
@@ -1217,6 +1362,11 @@ protected:
                 break;
             }
             }
+        }
+        // Once a game the person saves a picture of the table (Ctrl+S).
+        if (state == kStatePlay && balloonGame != game && mask != 0) {
+            balloonGame = game;
+            CheckStatusTip();
         }
         // One cue a game: a refused one is not tried again.
         if (state == kStatePlay && cuedGame != game && CueButtonShown()) {
@@ -1540,7 +1690,7 @@ protected:
     }
     void ResizeNow() {
         const int width = narrow ? 1024 : 960;
-        parent.MoveWindow(0, 0, width, width * 3 / 4, TRUE);
+        parent.MoveWindow(0, 0, width + kChatPaneWidth, width * 3 / 4, TRUE);
         wnd->MoveWindow(0, 0, width, width * 3 / 4, TRUE);
         narrow = !narrow;
     }
@@ -1553,6 +1703,11 @@ protected:
         };
         if (id == kMsgDeal)
             CheckTradesWorded();
+        if (id == kMsgDeal && restartWordsDue)
+            Fault(checks[17],
+                  At(me) + "the game started again after two revolutions and no notice said so");
+        if (id == kMsgDeal)
+            restartWordsDue = false;
         if (id == kMsgDeal && !client.m_bWatcher && (theBoard.GetRuleFlags() & kRuleThrees)) {
             tagDEALMSG m{};
             read(m);
@@ -1586,6 +1741,11 @@ protected:
             read(m);
             if (m.bAnswer && m.bYes)
                 ++phase["revolution"];
+            if (m.bAnswer && m.bYes && m.nCount > 1) {
+                ++phase["a start again after two revolutions"];
+                ++restarts;
+                restartWordsDue = true;
+            }
         } else if (id == kMsgPoint) {
             tagPOINTMSG m{};
             read(m);
@@ -1752,6 +1912,18 @@ protected:
         std::string at;            // where it was presented
     };
     std::vector<TradeLine> tradesUnworded;
+    // The notices up by sprite id: their words, the state and the count of
+    // starts again when first seen.
+    struct NoticeSeen {
+        std::string text;
+        int state = 0;
+        int restarts = 0;
+    };
+    std::map<int, NoticeSeen> noticesSeen;
+    int restarts = 0;
+    bool restartWordsDue = false;
+    const std::string kRestartWords = "由于两家革命，游戏重新开始！";
+    int balloonGame = -1;
     int checkedAt = -1;
     int frameCheckedAt = -1, flightCheckedAt = -1, flightMs = 0, framesChecked = 0;
     std::unique_ptr<FrameChecks> frames;
@@ -1785,7 +1957,7 @@ protected:
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
-    CheckLog checks[16] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[20] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -1800,7 +1972,11 @@ protected:
                            {"12 the frame is its sprites", 0, {}},
                            {"13 a reconnect says how the seat is taken back", 0, {}},
                            {"14 the buying of threes shown", 0, {}},
-                           {"15 a won burn stands while a lead could keep it", 0, {}}};
+                           {"15 a won burn stands while a lead could keep it", 0, {}},
+                           {"16 every seat's face and name readable", 0, {}},
+                           {"17 notices end with their phase", 0, {}},
+                           {"18 a hint tip with its button, in the table", 0, {}},
+                           {"19 the saved picture's balloon over no button", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -1855,7 +2031,11 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a watcher sits down",
                             "a reconnect from the snapshot",
                             "a reconnect with point marks where cards lie open",
-                            "a seat taken back by the exit after a reconnect"};
+                            "a seat taken back by the exit after a reconnect",
+                            "a start again after two revolutions",
+                            "the magnifier opened and closed",
+                            "the balloon of a saved picture",
+                            "a hint tip looked at"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

@@ -106,6 +106,9 @@ public:
     void SetFinishingOrder(const int*) override { Log("SetFinishingOrder"); }
     void ResetPanes() override { Log("ResetPanes"); }
     void ShowNotice(LPCSTR text) override { Log(std::string("ShowNotice ") + text); }
+    // Told as a notice: only the window ends it with its phase.
+    void ShowPhaseNotice(LPCSTR text) override { ShowNotice(text); }
+    void EndNotices() override { Log("EndNotices"); }
     void ShowQuestionLine(LPCSTR text) override {
         Log(std::string("ShowQuestionLine ") + (text != nullptr ? text : ""));
     }

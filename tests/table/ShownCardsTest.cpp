@@ -39,9 +39,12 @@ TEST_F(ShownCardsTest, TheLeftPartnersCardsFanRightFromHisPlace) {
     ASSERT_EQ(Codes(hands.GetLeftShown()),
               (std::vector<int>{BigJoker(), Card(2, 9), Card(0, 3), kNoCard}));
     const CSpritePos avatar = fields.AvatarPoint(fields.viewpoint.ViewOf(left));
+    // The row 42 above the plate reaches down over the partner's face: the
+    // fan stands beside the plate instead of over it.
+    const int plateRight = avatar.x + gameLayout.m_sizeAvatar.cx + CTableWndFields::kClearOfPlate;
     int i = 0;
     for (const HANDENTRY& e : hands.GetLeftShown()) {
-        CSpritePos want(avatar.x + 60 + i * LittleInterval(), avatar.y - 42);
+        CSpritePos want(std::max(avatar.x + 60, plateRight) + i * LittleInterval(), avatar.y - 42);
         want.anchor = avatar.anchor;
         EXPECT_EQ(Info(e.pos)->x, Client(want).x) << i;
         EXPECT_EQ(Info(e.pos)->y, Client(want).y) << i;
@@ -60,7 +63,8 @@ TEST_F(ShownCardsTest, TheRightPartnersCardsEndNearHisPlace) {
     Settle();
     const CSpritePos avatar = fields.AvatarPoint(fields.viewpoint.ViewOf(right));
     const int width = LittleInterval() + gameLayout.m_sizeLittleCard.cx;
-    CSpritePos first(avatar.x + 41 - width, avatar.y - 42);
+    // Beside the plate, not over the partner's face.
+    CSpritePos first(avatar.x - CTableWndFields::kClearOfPlate - width, avatar.y - 42);
     first.anchor = avatar.anchor;
     EXPECT_EQ(Info(hands.GetRightShown().front().pos)->x, Client(first).x);
     EXPECT_STREQ(Info(hands.GetRightShown().front().pos)->szName, "MYCARDRIGHT");

@@ -91,9 +91,13 @@ public:
             const CRect ink = InkBounds(e.sprite);
             if (!ink.IsRectEmpty())
                 texts.emplace_back(e.sprite, ink);
-            // Nor does anything but another text (counted below) lie over it.
-            const std::string covered =
-                PaintedOver(k, ink, true) ? CoveredAt(k, ink & m_frame.Client(), true) : "";
+            // Nor does anything but another text (counted below) lie over it,
+            // once it stands: on its way it passes under the buttons as a
+            // card in flight does.
+            const bool onItsWay = InFlight(e.sprite) && e.sprite->nInterval != -1;
+            const std::string covered = !onItsWay && PaintedOver(k, ink, true)
+                                            ? CoveredAt(k, ink & m_frame.Client(), true)
+                                            : "";
             if (!covered.empty())
                 faults.push_back(Name(e) + " at " + Box(ink) + " covered" + covered);
             auto text = noticeTexts.find(e.sprite->nId);
@@ -144,6 +148,45 @@ public:
                 faults.push_back(Name(m_order[k]) + " at " + Box(AreaOf(m_order[k])) + " covered" +
                                  covered);
         }
+        return faults;
+    }
+
+    // 6. Each taken seat's face and name lines read as its plate draws them
+    // on the background: where the frame differs from the background there,
+    // only what stands at the plate on purpose may lie (the seat's own marks
+    // and panes over its face; over the name lines only its remnant pane,
+    // whose place reaches them, and a mark's flash; the clock on my own
+    // face), or what passes for a moment (a card or text in flight, a
+    // notice rising, a pane the person opened).
+    struct Plate {
+        int view;
+        CRect face, name;
+    };
+    std::vector<std::string> PlatesReadable(const std::vector<Plate>& plates) {
+        std::vector<std::string> faults;
+        const CRect client = m_frame.Client();
+        auto* back = static_cast<CMemDC*>(m_wnd.GetBackgroundDC());
+        for (const Plate& plate : plates)
+            for (const bool name : {false, true}) {
+                const CRect area = (name ? plate.name : plate.face) & client;
+                for (const POINT p : Spread(area, area.Width() / 4, area.Height() / 4)) {
+                    if (Near(m_frame.At(p), CanvasPixel(*back, p), kBlitTolerance))
+                        continue;
+                    std::string over;
+                    for (size_t k = 0; k < m_order.size(); ++k) {
+                        const PaintedEntry& e = m_order[k];
+                        if (AreaOf(e).PtInRect(p) && !StandsOnPlate(e, plate.view, name) &&
+                            !Passing(e))
+                            over += (over.empty() ? "" : ", ") + Name(e);
+                    }
+                    if (over.empty())
+                        continue;
+                    faults.push_back(std::string(name ? "the name lines" : "the face") +
+                                     " of the seat at view " + std::to_string(plate.view) +
+                                     " covered at " + Where(p) + " by " + over);
+                    break;
+                }
+            }
         return faults;
     }
 
@@ -298,6 +341,35 @@ private:
                 return " at " + Where(p) + Over(p, k);
         }
         return "";
+    }
+    // What stands at a seat's plate on purpose: over its face the seat's
+    // own marks (trusteeship, points, shao, revolution, place, ready) and
+    // panes (remnant, gousiji, multiple), the exchange coin, the level-up
+    // and on my own face the turn clock; over the whole plate, names too,
+    // the flash a mark starts there and the seat's remnant pane.
+    bool StandsOnPlate(const PaintedEntry& e, int view, bool name) {
+        const SPRITEINFO* s = e.sprite;
+        if (s == nullptr)
+            return false;
+        const int id = s->nId;
+        if (id == kRemnantPaneSprite + view || id == kFlashSprite)
+            return true;
+        if (name)
+            return false;
+        const bool ownMark = id >= kTrustMark && id < int(kReadyMark) + kSeatCount &&
+                             (id - kTrustMark) % kSeatCount == view;
+        const bool ownPane = id == kGousjPaneSprite + view || id == kMultiplePaneId + view;
+        const bool overPlate = id == kExchangeSprite || id == kUpgradeSprite;
+        const bool myClock = view == 0 && (id == kClockSprite || id == kClockCounterSprite);
+        return ownMark || ownPane || overPlate || myClock;
+    }
+    // What passes over the table for a moment (on its way, not yet
+    // arrived), or a pane the person opened.
+    static bool Passing(const PaintedEntry& e) {
+        const SPRITEINFO* s = e.sprite;
+        return s != nullptr &&
+               (IsNotice(s) || OpenedByPerson(s) ||
+                (s->pLine != nullptr && !s->pLine->IsFixed() && s->nInterval != -1));
     }
     // A theme text animation on its way along a line (the burn's slide to
     // the seat it burns): it passes over the table for a moment, as cards
