@@ -108,7 +108,13 @@ void CCounterGifImage::Draw(HDC hdc, int nFrame, SPRITEINFO*, int dx, int dy, in
     if (size.cx <= 0 || size.cy <= 0)
         return;
     DrawWholeFrame(hdc, dx, dy, w, h, sx, sy, size, 255, [&](HDC canvas) {
-        DrawAlpha(canvas, nFrame, 0, 0, size.cx, size.cy, 0, 0);
+        // The table loads its counter without a mask GIF: the frame then
+        // keeps its own transparent colour, so the hand shows round the
+        // digits instead of nothing at all.
+        if (MaskFrame(nFrame) != nullptr)
+            DrawAlpha(canvas, nFrame, 0, 0, size.cx, size.cy, 0, 0);
+        else if (const CGifFrame* frame = m_gif.GetFrame(nFrame))
+            frame->DrawTransparent(canvas, 0, 0, 0, 0, size.cx, size.cy, SRCCOPY);
         if (!m_pDigits)
             return;
         POINT tens = m_pDigits->GetTensOffset(), units = m_pDigits->GetUnitsOffset();

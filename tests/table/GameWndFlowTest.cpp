@@ -39,13 +39,18 @@ protected:
         int columns = 0;
         int widestGap = 0;
     };
-    ClockInk ClockInkColumns(const char* sheet) {
+    platform::PixelImage WindowPicture(const char* sheet) {
         const std::string path = SaveWindowSheet(sheet);
         std::string error;
         const std::string bytes = ReadFileBytes(path);
         platform::PixelImage image;
         EXPECT_TRUE(platform::DecodePng(bytes.data(), bytes.size(), image, &error)) << error;
-        const CRect r = wnd->GetSpriteRect(wnd->FindSpritePos(kClockSprite));
+        return image;
+    }
+    CRect ClockRect() { return wnd->GetSpriteRect(wnd->FindSpritePos(kClockSprite)); }
+    ClockInk ClockInkColumns(const char* sheet) {
+        const platform::PixelImage image = WindowPicture(sheet);
+        const CRect r = ClockRect();
         ClockInk found;
         int lastInk = -1;
         for (int x = std::max(0, int(r.left)); x < r.right && x < image.width; ++x) {
@@ -219,8 +224,19 @@ TEST_F(GameWndFlowTest, TheClockRunsDownAndEndsOnce) {
     EXPECT_LE(counter.columns, 2 * kDigitWidth)
         << "columns of digit ink on the clock: two digits at most";
     EXPECT_LE(counter.widestGap, kDigitWidth / 2) << "blank columns between the counter's digits";
+    // Within the same second the counter's hand sweeps on round its digits.
+    Tick(16);
+    const platform::PixelImage before = WindowPicture("clock_hand_a.png");
+    Tick(24);
+    const platform::PixelImage after = WindowPicture("clock_hand_b.png");
+    int moved = 0;
+    const CRect clock = ClockRect();
+    for (int y = std::max(0, int(clock.top)); y < clock.bottom && y < after.height; ++y)
+        for (int x = std::max(0, int(clock.left)); x < clock.right && x < after.width; ++x)
+            moved += before.At(x, y) != after.At(x, y);
+    EXPECT_GT(moved, 10) << "pixels of the clock the hand changed";
     EXPECT_EQ(Count(kClockEventMyTurn), 0);
-    Tick(100 * 12);
+    Tick(100 * 12 - 40);
     EXPECT_EQ(Count(kClockEventMyTurn), 1);
     Tick(100 * 5);
     EXPECT_EQ(Count(kClockEventMyTurn), 1);

@@ -70,18 +70,22 @@ std::vector<GifFrame> WaitingFrames() {
 // The turn clock's hand sweeping once round the face, twelve steps a second.
 // The counter draws the clock's digits 8 px right of where the face has
 // them: 16 px wider than the face and centred on it, it shows them in the
-// face's own place, round the hand's hub.
+// face's own place, at the middle of the face. So the hand is only its outer
+// part, sweeping round the digits, and never lies over them.
 std::vector<GifFrame> ClockHandFrames() {
-    constexpr int kWidth = 72, kHubX = kWidth / 2;
+    constexpr int kWidth = 72, kHubX = kWidth / 2, kHubY = 30;
+    constexpr int kInner = 11, kOuter = 17;
     std::vector<GifFrame> frames;
     for (int step = 0; step < 12; ++step) {
         Canvas canvas(kWidth, 56);
         canvas.Fill(0, 0, kWidth, 56, kKey);
         const double angle = step * M_PI / 6;
-        const int tipX = kHubX + int(std::lround(16 * std::sin(angle)));
-        const int tipY = 30 - int(std::lround(16 * std::cos(angle)));
-        canvas.Line(kHubX, 30, tipX, tipY, RGB(200, 24, 24), 3);
-        canvas.Oval(kHubX - 3, 27, kHubX + 4, 34, RGB(60, 20, 10), RGB(60, 20, 10));
+        const auto at = [&](int radius) {
+            return POINT{kHubX + int(std::lround(radius * std::sin(angle))),
+                         kHubY - int(std::lround(radius * std::cos(angle)))};
+        };
+        const POINT from = at(kInner), to = at(kOuter);
+        canvas.Line(from.x, from.y, to.x, to.y, RGB(200, 24, 24), 3);
         frames.push_back(GifFrame{canvas.Image(), 8});
     }
     return frames;
