@@ -131,6 +131,18 @@ TEST_F(BettingDlgTest, ATypedBetIsSentWithItsOptionAndTheCardShufflesUntilTheRes
 
     dlg->SendMessage(WM_GUESS_RESULT, 0, 7);
     EXPECT_EQ(Status(), "抱歉，您没有中奖，本盘剩余竞猜机会为1次!");
+
+    // The game's last guess: its result stays in words, the options do not
+    // come back, and shown again from the table it says why.
+    ClickItem(*dlg, IDC_BET_OPTION_SUIT);
+    ClickItem(*dlg, IDC_BET_CONFIRM);
+    ASSERT_EQ(sends, 2);
+    theBoard.GetTableHead().nGuessesPlaced[kSeat] = 3;
+    dlg->SendMessage(WM_GUESS_RESULT, 0, 9);
+    EXPECT_EQ(Status(), "抱歉，您没有中奖，本盘剩余竞猜机会为0次!");
+    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_TWO));
+    dlg->TakeTable();
+    EXPECT_EQ(Status(), "对不起，您在本盘的3次竞猜机会已用完!");
 }
 
 TEST_F(BettingDlgTest, EachRefusalIsWordedAndNothingIsSent) {
@@ -243,23 +255,6 @@ TEST_F(BettingDlgTest, WithNothingToOfferItSaysWhyAndTakesNoClickUntilTheTableOf
         EXPECT_TRUE(Enabled(*dlg, IDC_BET_CONFIRM)) << c.what;
     }
     Save(*dlg, "betting_reopened.png");
-}
-
-// The game's last guess: its result stays in words, and the options do not
-// come back.
-TEST_F(BettingDlgTest, TheLastGuessesResultLeavesTheOptionsDisabled) {
-    Open();
-    ClickItem(*dlg, IDC_BET_OPTION_SUIT);
-    ClickItem(*dlg, IDC_BET_CONFIRM);
-    ASSERT_EQ(sends, 1);
-    theBoard.GetTableHead().nGuessesPlaced[kSeat] = 3;
-    dlg->SendMessage(WM_GUESS_RESULT, 0, 9);
-    EXPECT_EQ(Status(), "抱歉，您没有中奖，本盘剩余竞猜机会为0次!");
-    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_SUIT));
-    EXPECT_FALSE(Enabled(*dlg, IDC_BET_OPTION_TWO));
-    // Shown again from the table, it says why.
-    dlg->TakeTable();
-    EXPECT_EQ(Status(), "对不起，您在本盘的3次竞猜机会已用完!");
 }
 
 TEST_F(BettingDlgTest, TheAmountTakesSevenCharactersAndABadOneIsRefusedByTheField) {

@@ -64,8 +64,22 @@ struct Verdict {
     }
 };
 
+// The report's line of a stretch of music not heard as the music.
+const char kMusicMissed[] = "\n +[0-9]+ +[0-9]+ +[0-9]+  NO ";
+
 class RecordingCheckTest : public ::testing::Test {
 protected:
+    // Judges a session that must fail, with `words` in its report `times`
+    // times (at least once where `times` is 0).
+    Verdict ExpectFails(const Session& session, const std::string& words, int times = 1) {
+        Verdict verdict = Judge(session);
+        EXPECT_EQ(verdict.status, 1) << verdict.report;
+        if (times == 0)
+            EXPECT_GE(verdict.Count(words), 1) << words << "\n" << verdict.report;
+        else
+            EXPECT_EQ(verdict.Count(words), times) << words << "\n" << verdict.report;
+        return verdict;
+    }
     // Plays the session through a mixer as the device pulls it, writes its
     // recording and trace and judges them.
     Verdict Judge(const Session& session) {
@@ -190,40 +204,27 @@ TEST_F(RecordingCheckTest, HearsOverlappingSoundsBesideLoopingMusicAndFailsWhatI
     // A sound that never began, and one begun 325 ms after its request.
     Session missing = session;
     missing.sounds[6].delay = kNever;
-    Verdict verdict = Judge(missing);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("takeout5.wav +NOT HEARD"), 1) << verdict.report;
+    ExpectFails(missing, "takeout5.wav +NOT HEARD");
     Session late = session;
     late.sounds[8].delay = 14;
-    verdict = Judge(late);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("xipai.wav +NOT HEARD"), 1) << verdict.report;
+    ExpectFails(late, "xipai.wav +NOT HEARD");
 
-    // The music that stops, or starts again from its beginning.
-    Session stopped = session;
-    stopped.stopAt = 110;
-    verdict = Judge(stopped);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_GE(verdict.Count("\n +[0-9]+ +[0-9]+ +[0-9]+  NO "), 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("NOT HEARD"), 0) << verdict.report;
-    Session skipped = session;
-    skipped.againAt = 110;
-    verdict = Judge(skipped);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_GE(verdict.Count("\n +[0-9]+ +[0-9]+ +[0-9]+  NO "), 1) << verdict.report;
+    // The music that stops, or starts again from its beginning: the sounds
+    // beside it are still heard.
+    for (size_t Session::*change : {&Session::stopAt, &Session::againAt}) {
+        Session broken = session;
+        broken.*change = 110;
+        EXPECT_EQ(ExpectFails(broken, kMusicMissed, 0).Count("NOT HEARD"), 0);
+    }
 
     // Music alone, and silence.
     Session alone = session;
     for (Ask& ask : alone.sounds)
         ask.delay = kNever;
-    verdict = Judge(alone);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("NOT HEARD"), 9) << verdict.report;
+    ExpectFails(alone, "NOT HEARD", 9);
     Session silent = alone;
     silent.stopAt = 5;
-    verdict = Judge(silent);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("does NOT begin"), 1) << verdict.report;
+    ExpectFails(silent, "does NOT begin");
 }
 
 TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
@@ -243,9 +244,7 @@ TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
 
     Session missing = session;
     missing.sounds[2].delay = kNever;
-    Verdict verdict = Judge(missing);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("NOT HEARD"), 1) << verdict.report;
+    ExpectFails(missing, "NOT HEARD");
 
     // The song begun 325 ms after its request (the sound font loading on a
     // busy machine) under five sounds asked for at its start, two at once
@@ -256,7 +255,7 @@ TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
     crowded.sounds.clear();
     for (size_t block : {19, 19, 20, 20, 20})
         crowded.sounds.push_back({Asset("start.wav"), block});
-    verdict = Judge(crowded);
+    Verdict verdict = Judge(crowded);
     EXPECT_EQ(verdict.status, 0) << verdict.report;
     EXPECT_EQ(verdict.Count(" heard after"), 5) << verdict.report;
     std::string recording;
@@ -269,22 +268,16 @@ TEST_F(RecordingCheckTest, KnowsAMidiSongAsTheSynthesiserMakesIt) {
     // A mix cut off at full scale fails, however well the rest is heard.
     Session clipped = crowded;
     clipped.clipAt = 40;
-    verdict = Judge(clipped);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("full scale: 1 runs"), 1) << verdict.report;
+    ExpectFails(clipped, "full scale: 1 runs");
     crowded.sounds[3].delay = kNever;
-    verdict = Judge(crowded);
-    EXPECT_EQ(verdict.status, 1) << verdict.report;
-    EXPECT_EQ(verdict.Count("NOT HEARD"), 1) << verdict.report;
+    ExpectFails(crowded, "NOT HEARD");
 
     // The song that stops, or starts again from its beginning: never silent
     // for long, but not the song as it goes on.
     for (size_t Session::*change : {&Session::stopAt, &Session::againAt}) {
         Session broken = session;
         broken.*change = 100;
-        verdict = Judge(broken);
-        EXPECT_EQ(verdict.status, 1) << verdict.report;
-        EXPECT_GE(verdict.Count("\n +[0-9]+ +[0-9]+ +[0-9]+  NO "), 1) << verdict.report;
+        ExpectFails(broken, kMusicMissed, 0);
     }
 }
 

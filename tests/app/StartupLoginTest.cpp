@@ -144,61 +144,50 @@ TEST_F(StartupLoginTest, ASlowServerIsAskedAboutAtThePeriodAndWaitedForWhenThePl
     EXPECT_TRUE(EntryFailureLine().empty()) << Log();
 }
 
-TEST_F(StartupLoginTest, ASilentServerIsGivenUpWithTheReasonWhenThePlayerSaysNo) {
-    StartHostNotingTheLogin();
-    host->SetLoginAnswer(CTableHost::LoginAnswer::kNever);
-    answers() = {IDCANCEL};
-    Launch("1");
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kKeepWaiting, kEntryFailed}));
-    EXPECT_LT(askedAt()[0] - loginAt, 31000u);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_NE(EntryFailureLine().find("did not answer within the wait, and the player stopped"),
-              std::string::npos)
-        << Log();
-}
-
-// What the server says of a refused login is what the player reads, and the
-// failed entry's log line carries it.
-TEST_F(StartupLoginTest, ARefusedLoginShowsTheServersReasonBeforeTheFailedEntry) {
-    const std::pair<CTableHost::LoginAnswer, std::string> refusals[] = {
-        {CTableHost::LoginAnswer::kRefuseIllegalName, "发现非法用户名企图登录！"},
-        {CTableHost::LoginAnswer::kRefuseNotNow, "现在无法进入游戏通道，请过一会儿再试试"},
+// Every failed entry reaches the player in words and its log line says why:
+// a silent server the player stops waiting for, the server's own reasons
+// for a refusal, no server on the port, a launch record that names no seat.
+TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
+    using Answer = CTableHost::LoginAnswer;
+    const char kIllegalName[] = "发现非法用户名企图登录！";
+    const char kNotNow[] = "现在无法进入游戏通道，请过一会儿再试试";
+    const struct {
+        Answer answer;
+        std::string seat;
+        UINT port; // 1: nothing listens there; 0: the host's
+        std::vector<std::string> told;
+        std::string why;
+    } cases[] = {
+        {Answer::kNever,
+         "1",
+         0,
+         {kKeepWaiting, kEntryFailed},
+         "did not answer within the wait, and the player stopped"},
+        {Answer::kRefuseIllegalName, "1", 0, {kIllegalName, kEntryFailed}, kIllegalName},
+        {Answer::kRefuseNotNow, "1", 0, {kNotNow, kEntryFailed}, kNotNow},
+        {Answer::kAccept, "1", 1, {kEntryFailed}, "refused the connection"},
+        {Answer::kAccept, "0", 0, {kEntryFailed}, "launch record refused: seat 0 is not a seat"},
     };
-    for (const auto& [answer, reason] : refusals) {
+    for (const auto& c : cases) {
         StartHostNotingTheLogin();
-        host->SetLoginAnswer(answer);
+        host->SetLoginAnswer(c.answer);
+        answers() = {IDCANCEL};
         boxes().clear();
-        Launch("1");
-        EXPECT_FALSE(theApp.InitInstance());
-        EXPECT_EQ(boxes(), (std::vector<std::string>{reason, kEntryFailed}));
-        EXPECT_NE(EntryFailureLine().find(reason), std::string::npos) << Log();
-        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+        askedAt().clear();
+        Launch(c.seat, c.port);
+        EXPECT_FALSE(theApp.InitInstance()) << c.why;
+        EXPECT_EQ(boxes(), c.told) << c.why;
+        if (c.answer == Answer::kNever) {
+            ASSERT_FALSE(askedAt().empty());
+            EXPECT_LT(askedAt()[0] - loginAt, 31000u) << "asked at the period";
+        }
+        EXPECT_NE(EntryFailureLine().find(c.why), std::string::npos) << Log();
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << c.why;
+        EXPECT_EQ(host->FindClient("alice"), -1) << c.why;
         theApp.ExitInstance();
         host.reset();
         platform_test::Settle();
     }
-}
-
-// Failures the player is only told of as the failed entry still say why in
-// the log: no server on the port, and a launch record that names no seat.
-TEST_F(StartupLoginTest, AFailedEntryThatTheServerDidNotExplainIsExplainedInTheLog) {
-    Launch("1", 1); // nothing listens on port 1
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(boxes(), std::vector<std::string>{kEntryFailed});
-    EXPECT_NE(EntryFailureLine().find("refused the connection"), std::string::npos) << Log();
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    theApp.ExitInstance();
-
-    StartHost();
-    Launch("0");
-    boxes().clear();
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(boxes(), std::vector<std::string>{kEntryFailed});
-    EXPECT_NE(EntryFailureLine().find("launch record refused: seat 0 is not a seat"),
-              std::string::npos)
-        << Log();
-    EXPECT_EQ(host->FindClient("alice"), -1);
 }
 
 } // namespace
