@@ -5,7 +5,6 @@
 
 #include "RecordsForWindowAndView.h"
 #include "RecordsKit.h"
-#include "assets/resource.h"
 
 namespace table_test {
 namespace {
@@ -123,10 +122,6 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotKeepsTheRoundsPlay) {
 // record that says nothing of trusteeship: the snapshot alone tells that the
 // table plays my seat, and where the seats declared their points.
 TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThePointMarks) {
-    char resumed[256] = {}, limit[256] = {};
-    AfxLoadString(IDS_TRUST_RESUMED, resumed, sizeof resumed);
-    AfxLoadString(IDS_TRUST_LIMIT, limit, sizeof limit);
-    ASSERT_NE(resumed[0], '\0');
     auto snap = NewRecord<tagSNAPSHOTMSG>();
     for (int seat = 0; seat < kSeatCount; ++seat)
         snap->users[seat] = Player(seat);
@@ -148,7 +143,7 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
         << "my seat is back: trusted, not broken";
     EXPECT_TRUE(view.Called("ShowTrustMark 4 " + std::to_string(kTrustBroken)));
     ASSERT_EQ(Notices().size(), 1u);
-    EXPECT_EQ(Notices()[0], resumed);
+    EXPECT_EQ(Notices()[0], "您已回到游戏，座位仍在托管中，点“取消托管”收回座位。");
     for (const char* mark : {"MarkPrePoint 0 1", "MarkNowPoint 3 1", "MarkOpenPoint 5 1"})
         EXPECT_TRUE(view.Called(mark)) << mark;
     EXPECT_FALSE(view.Called("MarkNowPoint 1 1"));
@@ -167,7 +162,7 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     // Past three switches the exit would refuse: the notice says so.
     snap->nTrustCount = 4;
     Deliver(*snap);
-    EXPECT_EQ(Notices().back(), limit);
+    EXPECT_EQ(Notices().back(), "您本局托管已超过3次，不能再取消托管！");
 
     // Back to a seat the table does not play: neither exit nor notice.
     view.calls.clear();
