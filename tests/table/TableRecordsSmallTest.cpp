@@ -139,7 +139,7 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
     EXPECT_EQ(theBoard.GetTrustCount(kMe), 2);
     EXPECT_TRUE(view.Called("ShowTrustExitOnly"));
-    EXPECT_EQ(Told("ShowTrustMark " + std::to_string(kMe)).back(), std::to_string(kTrustOwn))
+    EXPECT_EQ(LastTold("ShowTrustMark " + std::to_string(kMe)), std::to_string(kTrustOwn))
         << "my seat is back: trusted, not broken";
     EXPECT_TRUE(view.Called("ShowTrustMark 4 " + std::to_string(kTrustBroken)));
     ASSERT_EQ(Notices().size(), 1u);
@@ -156,13 +156,13 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     words.nSeat = kMe;
     Deliver(words);
     EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
-    EXPECT_EQ(Told("ShowTrustMark " + std::to_string(kMe)).back(), std::to_string(kTrustOwn));
+    EXPECT_EQ(LastTold("ShowTrustMark " + std::to_string(kMe)), std::to_string(kTrustOwn));
     EXPECT_EQ(theBoard.GetTrustWord(4), kTrustBroken);
 
     // Past three switches the exit would refuse: the notice says so.
     snap->nTrustCount = 4;
     Deliver(*snap);
-    EXPECT_EQ(Notices().back(), "您本局托管已超过3次，不能再取消托管！");
+    EXPECT_EQ(LastNotice(), "您本局托管已超过3次，不能再取消托管！");
 
     // Back to a seat the table does not play: neither exit nor notice.
     view.calls.clear();
