@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 using namespace tablehost;
@@ -698,26 +699,14 @@ LoginPlan LoginMaker::Make(LoginPhase phase) {
 
 } // namespace
 
+// One word each, in the order of the phases.
+const char* const kLoginPhaseNames[] = {"prompt",      "slow",         "silent", "refused",
+                                        "lying-reply", "frames-first", "socks",  "dropped"};
+static_assert(std::size(kLoginPhaseNames) == size_t(LoginPhase::kDropped) + 1);
+
 const char* LoginPhaseName(LoginPhase phase) {
-    switch (phase) {
-    case LoginPhase::kPrompt:
-        return "prompt";
-    case LoginPhase::kSlow:
-        return "slow";
-    case LoginPhase::kSilent:
-        return "silent";
-    case LoginPhase::kRefused:
-        return "refused";
-    case LoginPhase::kLyingReply:
-        return "lying-reply";
-    case LoginPhase::kFramesFirst:
-        return "frames-first";
-    case LoginPhase::kThroughSocks:
-        return "socks";
-    case LoginPhase::kDropped:
-        return "dropped";
-    }
-    return "?";
+    const size_t at = size_t(phase);
+    return at < std::size(kLoginPhaseNames) ? kLoginPhaseNames[at] : "?";
 }
 
 const char* EndingName(Ending ending) {
