@@ -1,13 +1,10 @@
 #include "table/client/EnterFault.h"
 
+#include "knclientbase05/KNSocket.h"
 #include "platform/net/Winsock.h"
 
 namespace {
 
-// The library's own close codes beside the Winsock ones.
-constexpr int kWaitCancelled = 10200;
-constexpr int kProxyUnreachable = 10201;
-constexpr int kSocksRefused = 10202;
 // A server notice that closed the connection.
 constexpr int kClosedByNotice = -1;
 
@@ -39,11 +36,11 @@ CString CEnterFault::DescribeClose(int code) {
     switch (code) {
     case WSAETIMEDOUT:
         return "the game server did not answer within the wait";
-    case kWaitCancelled:
+    case kCloseWaitCancelled:
         return "the wait for the game server was cancelled";
-    case kProxyUnreachable:
+    case kCloseProxyConnect:
         return "the SOCKS proxy could not be reached";
-    case kSocksRefused:
+    case kCloseSocksHandshake:
         return "the SOCKS proxy did not open the way to the game server";
     case WSAECONNREFUSED:
         return "the game server refused the connection (10061)";
