@@ -90,10 +90,10 @@ void CALLBACK CTableHost::HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD) {
         found->second->AnswerHeldLogins();
 }
 
-void CTableHost::HoldLogin(CHostClient& client, const BYTE* payload, size_t length) {
+void CTableHost::HoldLogin(CHostClient& client, const LoginRequest& request) {
     client.session.state = CHostClient::Session::kLoginHeld;
-    m_HeldLogins.push_back(HeldLogin{client.Id(), GetTickCount() + m_Options.loginDelayMs,
-                                     std::vector<BYTE>(payload, payload + length)});
+    m_HeldLogins.push_back(
+        HeldLogin{client.Id(), GetTickCount() + m_Options.loginDelayMs, request});
     Log("client " + std::to_string(client.Id()) + ": login held for " +
         std::to_string(m_Options.loginDelayMs) + " ms");
     if (m_nHeldLoginTimer == 0) {
@@ -113,16 +113,14 @@ void CTableHost::AnswerHeldLogins() {
         due.push_back(std::move(held));
         return true;
     });
-    m_bAnsweringHeld = true;
     for (const HeldLogin& held : due) {
         CHostClient* client = Find(held.clientId);
         if (client != nullptr && !client->IsGone() &&
             client->session.state == CHostClient::Session::kLoginHeld) {
             client->session.state = CHostClient::Session::kNew;
-            HandleLogin(*client, held.payload.data(), held.payload.size());
+            AnswerLogin(*client, held.request);
         }
     }
-    m_bAnsweringHeld = false;
     if (m_HeldLogins.empty() && m_nHeldLoginTimer != 0) {
         KillTimer(nullptr, m_nHeldLoginTimer);
         TimerHosts().erase(m_nHeldLoginTimer);
@@ -504,10 +502,14 @@ void CTableHost::HandleLogin(CHostClient& client, const BYTE* payload, size_t le
         Refuse(client, fault == LoginFault::kUserName ? kLoginIllegalName : kLoginNotNow);
         return;
     }
-    if (m_Options.loginDelayMs > 0 && !m_bAnsweringHeld) {
-        HoldLogin(client, payload, length);
-        return;
-    }
+    if (m_Options.loginDelayMs > 0)
+        HoldLogin(client, request);
+    else
+        AnswerLogin(client, request);
+}
+
+void CTableHost::AnswerLogin(CHostClient& client, const LoginRequest& request) {
+    const std::string who = "client " + std::to_string(client.Id()) + ": ";
     Log(who + "login " + request.userName + ", seat " + std::to_string(request.seat));
     switch (m_LoginAnswer) {
     case LoginAnswer::kNever:

@@ -129,6 +129,8 @@ private:
     void HandleFrame(CHostClient& client, const tagMSGHEADER& header, const BYTE* payload);
     void HandlePortRequest(CHostClient& client, const BYTE* payload, size_t length);
     void HandleLogin(CHostClient& client, const BYTE* payload, size_t length);
+    // Answers a well-formed login: the reply, or a refusal.
+    void AnswerLogin(CHostClient& client, const tablehost::LoginRequest& request);
     void Refuse(CHostClient& client, DWORD result);
     void HandleEntered(CHostClient& client);
     void HandleSeatChange(CHostClient& client, const BYTE* payload, size_t length);
@@ -144,7 +146,7 @@ private:
     static void CALLBACK PaceProc(HWND, UINT, UINT_PTR id, DWORD);
     void PaceBots();
     // Holds a login back for the login delay; its answer comes from AnswerHeldLogins.
-    void HoldLogin(CHostClient& client, const BYTE* payload, size_t length);
+    void HoldLogin(CHostClient& client, const tablehost::LoginRequest& request);
     static void CALLBACK HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD);
     void AnswerHeldLogins();
 
@@ -162,11 +164,10 @@ private:
     struct HeldLogin {
         int clientId;
         uint32_t dueAt; // GetTickCount()
-        std::vector<BYTE> payload;
+        tablehost::LoginRequest request;
     };
     std::vector<HeldLogin> m_HeldLogins;
     UINT_PTR m_nHeldLoginTimer = 0;
-    bool m_bAnsweringHeld = false;
     // Refusals are logged once until the host is below its cap again.
     bool m_bClientCapLogged = false;
     enum { kEvictionsPerLogLine = 256 };
