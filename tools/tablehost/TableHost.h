@@ -141,6 +141,10 @@ private:
     // Work left for when no handler runs: gone clients leave the table and
     // are freed.
     void Settle();
+    // A thread timer whose procedure finds this host by the timer's id; 0
+    // when none could be set. StopTimer kills one and sets it to 0.
+    UINT_PTR StartTimer(UINT elapseMs, TIMERPROC proc);
+    static void StopTimer(UINT_PTR& timer);
     static void CALLBACK TickProc(HWND, UINT, UINT_PTR id, DWORD);
     // While bots pause: lets those whose pause is over answer.
     static void CALLBACK PaceProc(HWND, UINT, UINT_PTR id, DWORD);
