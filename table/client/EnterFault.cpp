@@ -8,30 +8,8 @@ namespace {
 // A server notice that closed the connection.
 constexpr int kClosedByNotice = -1;
 
-} // namespace
-
-void CEnterFault::Begin() {
-    m_bEntering = TRUE;
-    m_strReason.Empty();
-}
-
-void CEnterFault::End(BOOL entered, const std::vector<std::string>& reports) {
-    m_bEntering = FALSE;
-    if (entered) {
-        m_strReason.Empty();
-        return;
-    }
-    if (!m_strReason.IsEmpty())
-        return;
-    m_strReason = reports.empty() ? "no reason was reported" : reports.back().c_str();
-}
-
-void CEnterFault::Heard(const CString& reason) {
-    if (m_bEntering && m_strReason.IsEmpty())
-        m_strReason = reason;
-}
-
-CString CEnterFault::DescribeClose(int code) {
+// The end of a connection by the library's close code, in words.
+CString DescribeClose(int code) {
     CString text;
     switch (code) {
     case WSAETIMEDOUT:
@@ -56,4 +34,31 @@ CString CEnterFault::DescribeClose(int code) {
         text.Format("the connection to the game server failed (%d)", code);
         return text;
     }
+}
+
+} // namespace
+
+void CEnterFault::Begin() {
+    m_bEntering = TRUE;
+    m_strReason.Empty();
+}
+
+void CEnterFault::End(BOOL entered, const std::vector<std::string>& reports) {
+    m_bEntering = FALSE;
+    if (entered) {
+        m_strReason.Empty();
+        return;
+    }
+    if (!m_strReason.IsEmpty())
+        return;
+    m_strReason = reports.empty() ? "no reason was reported" : reports.back().c_str();
+}
+
+void CEnterFault::Heard(const CString& reason) {
+    if (m_bEntering && m_strReason.IsEmpty())
+        m_strReason = reason;
+}
+
+void CEnterFault::HeardClose(int code) {
+    Heard(DescribeClose(code));
 }
