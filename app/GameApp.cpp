@@ -54,11 +54,14 @@ BOOL CGameApp::FailStart(LPCSTR text, LPCSTR reason) {
         theClient.SetShell(nullptr);
     m_strStartFailure = text;
     m_strStartReason = reason != nullptr ? reason : "";
-    if (m_strStartReason.IsEmpty())
-        WriteLog("%s", text);
-    else
-        WriteLog("%s (%s)", text, reason);
+    WriteLog("%s", StartFailureLine().GetString());
     return FALSE;
+}
+
+CString CGameApp::StartFailureLine() const {
+    if (m_strStartReason.IsEmpty())
+        return m_strStartFailure;
+    return m_strStartFailure + " (" + m_strStartReason + ")";
 }
 
 BOOL CGameApp::LoadResourceLibrary() {

@@ -64,6 +64,8 @@ public:
     // and why it came, when that is known.
     CString m_strStartFailure;
     CString m_strStartReason;
+    // The failure with its reason in brackets, as the log and the console say it.
+    CString StartFailureLine() const;
 
 private:
     // Logs the failure with its reason, takes the splash down and gives FALSE.

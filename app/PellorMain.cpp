@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     const bool unattended = display != platform::DisplayKind::Sdl;
     theApp.m_bUnattended = unattended;
     if (!theApp.InitInstance()) {
-        Tell(theApp.m_strStartReason.IsEmpty()
-                 ? theApp.m_strStartFailure
-                 : theApp.m_strStartFailure + " (" + theApp.m_strStartReason + ")");
+        Tell(theApp.StartFailureLine());
         if (!launchRecordShape)
             fputs(kUsage, stderr);
         theApp.ExitInstance();

@@ -19,7 +19,6 @@ public:
     explicit PeakLimiter(int rate);
     // Two summed channels a frame into 16-bit samples.
     void Apply(const int32_t* mixed, int16_t* out, size_t frames);
-    float Gain() const { return m_gain; }
 
 private:
     float m_gain = 1.0f;

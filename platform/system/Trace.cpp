@@ -1,5 +1,6 @@
 #include "platform/system/Trace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,13 +82,15 @@ int Index(TraceChannel channel) {
     return int(channel);
 }
 
+// A capture keeps the error lines of its channel.
+bool Keeps(const TraceCapture& capture, TraceChannel channel, int level) {
+    return level == kTraceError && capture.Channel() == channel;
+}
+
 bool Captured(const Settings& settings, TraceChannel channel, int level) {
-    if (level != kTraceError)
-        return false;
-    for (const TraceCapture* capture : settings.captures)
-        if (capture->Channel() == channel)
-            return true;
-    return false;
+    return std::any_of(
+        settings.captures.begin(), settings.captures.end(),
+        [&](const TraceCapture* capture) { return Keeps(*capture, channel, level); });
 }
 
 void Emit(TraceChannel channel, int level, const char* text) {
@@ -99,7 +102,7 @@ void Emit(TraceChannel channel, int level, const char* text) {
         listener = settings.listener;
         traced = level <= settings.levels[Index(channel)];
         for (TraceCapture* capture : settings.captures)
-            if (level == kTraceError && capture->Channel() == channel)
+            if (Keeps(*capture, channel, level))
                 KeepTraceLine(*capture, text);
     }
     if (listener != nullptr)

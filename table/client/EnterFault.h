@@ -18,17 +18,14 @@ public:
     void Begin();
     // Entering ended; reports are the library's error lines meanwhile.
     void End(BOOL entered, const std::vector<std::string>& reports);
-    BOOL IsEntering() const { return m_bEntering; }
 
     // Kept when it is the first thing heard while entering.
     void Heard(const CString& reason);
-    void HeardClose(int code) { Heard(DescribeClose(code)); }
+    // The end of the connection, by the library's close code.
+    void HeardClose(int code);
 
     // Empty after a successful entry.
     const CString& Reason() const { return m_strReason; }
-
-    // The end of a connection by the library's close code, in words.
-    static CString DescribeClose(int code);
 
 private:
     BOOL m_bEntering = FALSE;

@@ -3,6 +3,7 @@
 
 #include "table/client/GameNetClient.h"
 
+#include "assets/resource.h"
 #include "game/GameLogic.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/resources/Resource.h"
@@ -27,10 +28,8 @@ constexpr UINT kReconnectDelayMs = 3000;
 constexpr UINT kStringPlayerDropped = 68;
 constexpr UINT kStringPlayerBack = 69;
 // The library's question when a server keeps it waiting.
-constexpr UINT kStringKeepWaiting = 29910;
-
 bool IsKeepWaitingQuestion(UINT id, UINT style) {
-    return id == kStringKeepWaiting && (style & MB_TYPEMASK) == MB_YESNO;
+    return id == IDS_KN_KEEP_WAITING && (style & MB_TYPEMASK) == MB_YESNO;
 }
 
 } // namespace

@@ -33,12 +33,8 @@ CTableHost::CTableHost(const Options& options)
       m_pTable(std::make_unique<CHostTable>(options.table, static_cast<CTableOutput&>(*this))) {}
 
 CTableHost::~CTableHost() {
-    for (UINT_PTR timer : {m_nTimer, m_nPaceTimer, m_nHeldLoginTimer}) {
-        if (timer != 0) {
-            KillTimer(nullptr, timer);
-            TimerHosts().erase(timer);
-        }
-    }
+    for (UINT_PTR* timer : {&m_nTimer, &m_nPaceTimer, &m_nHeldLoginTimer})
+        StopTimer(*timer);
     m_pTable.reset();
     m_Clients.clear();
     m_Gone.clear();
@@ -59,17 +55,27 @@ bool CTableHost::Start() {
             return false;
         }
     }
-    m_nTimer = SetTimer(nullptr, 0, m_Options.tickMs, &CTableHost::TickProc);
-    if (m_nTimer != 0)
-        TimerHosts()[m_nTimer] = this;
-    if (m_Options.table.botPauseMs > 0) {
-        m_nPaceTimer = SetTimer(nullptr, 0, kBotPaceMs, &CTableHost::PaceProc);
-        if (m_nPaceTimer != 0)
-            TimerHosts()[m_nPaceTimer] = this;
-    }
+    m_nTimer = StartTimer(m_Options.tickMs, &CTableHost::TickProc);
+    if (m_Options.table.botPauseMs > 0)
+        m_nPaceTimer = StartTimer(kBotPaceMs, &CTableHost::PaceProc);
     Log("listening on 127.0.0.1:" + std::to_string(Port()) +
         (m_pP80Listener ? ", P80 port " + std::to_string(P80Port()) : std::string()));
     return true;
+}
+
+UINT_PTR CTableHost::StartTimer(UINT elapseMs, TIMERPROC proc) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, elapseMs, proc);
+    if (timer != 0)
+        TimerHosts()[timer] = this;
+    return timer;
+}
+
+void CTableHost::StopTimer(UINT_PTR& timer) {
+    if (timer == 0)
+        return;
+    KillTimer(nullptr, timer);
+    TimerHosts().erase(timer);
+    timer = 0;
 }
 
 void CALLBACK CTableHost::TickProc(HWND, UINT, UINT_PTR id, DWORD) {
@@ -90,17 +96,14 @@ void CALLBACK CTableHost::HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD) {
         found->second->AnswerHeldLogins();
 }
 
-void CTableHost::HoldLogin(CHostClient& client, const BYTE* payload, size_t length) {
+void CTableHost::HoldLogin(CHostClient& client, const LoginRequest& request) {
     client.session.state = CHostClient::Session::kLoginHeld;
-    m_HeldLogins.push_back(HeldLogin{client.Id(), GetTickCount() + m_Options.loginDelayMs,
-                                     std::vector<BYTE>(payload, payload + length)});
+    m_HeldLogins.push_back(
+        HeldLogin{client.Id(), GetTickCount() + m_Options.loginDelayMs, request});
     Log("client " + std::to_string(client.Id()) + ": login held for " +
         std::to_string(m_Options.loginDelayMs) + " ms");
-    if (m_nHeldLoginTimer == 0) {
-        m_nHeldLoginTimer = SetTimer(nullptr, 0, kBotPaceMs, &CTableHost::HeldLoginProc);
-        if (m_nHeldLoginTimer != 0)
-            TimerHosts()[m_nHeldLoginTimer] = this;
-    }
+    if (m_nHeldLoginTimer == 0)
+        m_nHeldLoginTimer = StartTimer(kBotPaceMs, &CTableHost::HeldLoginProc);
 }
 
 void CTableHost::AnswerHeldLogins() {
@@ -113,21 +116,16 @@ void CTableHost::AnswerHeldLogins() {
         due.push_back(std::move(held));
         return true;
     });
-    m_bAnsweringHeld = true;
     for (const HeldLogin& held : due) {
         CHostClient* client = Find(held.clientId);
         if (client != nullptr && !client->IsGone() &&
             client->session.state == CHostClient::Session::kLoginHeld) {
             client->session.state = CHostClient::Session::kNew;
-            HandleLogin(*client, held.payload.data(), held.payload.size());
+            AnswerLogin(*client, held.request);
         }
     }
-    m_bAnsweringHeld = false;
-    if (m_HeldLogins.empty() && m_nHeldLoginTimer != 0) {
-        KillTimer(nullptr, m_nHeldLoginTimer);
-        TimerHosts().erase(m_nHeldLoginTimer);
-        m_nHeldLoginTimer = 0;
-    }
+    if (m_HeldLogins.empty())
+        StopTimer(m_nHeldLoginTimer);
     --m_nDepth;
     Settle();
 }
@@ -504,10 +502,14 @@ void CTableHost::HandleLogin(CHostClient& client, const BYTE* payload, size_t le
         Refuse(client, fault == LoginFault::kUserName ? kLoginIllegalName : kLoginNotNow);
         return;
     }
-    if (m_Options.loginDelayMs > 0 && !m_bAnsweringHeld) {
-        HoldLogin(client, payload, length);
-        return;
-    }
+    if (m_Options.loginDelayMs > 0)
+        HoldLogin(client, request);
+    else
+        AnswerLogin(client, request);
+}
+
+void CTableHost::AnswerLogin(CHostClient& client, const LoginRequest& request) {
+    const std::string who = "client " + std::to_string(client.Id()) + ": ";
     Log(who + "login " + request.userName + ", seat " + std::to_string(request.seat));
     switch (m_LoginAnswer) {
     case LoginAnswer::kNever:

@@ -129,6 +129,8 @@ private:
     void HandleFrame(CHostClient& client, const tagMSGHEADER& header, const BYTE* payload);
     void HandlePortRequest(CHostClient& client, const BYTE* payload, size_t length);
     void HandleLogin(CHostClient& client, const BYTE* payload, size_t length);
+    // Answers a well-formed login: the reply, or a refusal.
+    void AnswerLogin(CHostClient& client, const tablehost::LoginRequest& request);
     void Refuse(CHostClient& client, DWORD result);
     void HandleEntered(CHostClient& client);
     void HandleSeatChange(CHostClient& client, const BYTE* payload, size_t length);
@@ -139,12 +141,16 @@ private:
     // Work left for when no handler runs: gone clients leave the table and
     // are freed.
     void Settle();
+    // A thread timer whose procedure finds this host by the timer's id; 0
+    // when none could be set. StopTimer kills one and sets it to 0.
+    UINT_PTR StartTimer(UINT elapseMs, TIMERPROC proc);
+    static void StopTimer(UINT_PTR& timer);
     static void CALLBACK TickProc(HWND, UINT, UINT_PTR id, DWORD);
     // While bots pause: lets those whose pause is over answer.
     static void CALLBACK PaceProc(HWND, UINT, UINT_PTR id, DWORD);
     void PaceBots();
     // Holds a login back for the login delay; its answer comes from AnswerHeldLogins.
-    void HoldLogin(CHostClient& client, const BYTE* payload, size_t length);
+    void HoldLogin(CHostClient& client, const tablehost::LoginRequest& request);
     static void CALLBACK HeldLoginProc(HWND, UINT, UINT_PTR id, DWORD);
     void AnswerHeldLogins();
 
@@ -162,11 +168,10 @@ private:
     struct HeldLogin {
         int clientId;
         uint32_t dueAt; // GetTickCount()
-        std::vector<BYTE> payload;
+        tablehost::LoginRequest request;
     };
     std::vector<HeldLogin> m_HeldLogins;
     UINT_PTR m_nHeldLoginTimer = 0;
-    bool m_bAnsweringHeld = false;
     // Refusals are logged once until the host is below its cap again.
     bool m_bClientCapLogged = false;
     enum { kEvictionsPerLogLine = 256 };
