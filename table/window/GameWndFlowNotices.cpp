@@ -69,9 +69,16 @@ void CGameWnd::ShowPhaseNotice(LPCSTR text) {
 
 void CGameWnd::EndPhaseNotices() {
     const int state = m_board.GetGameState();
-    const auto ended = [state](const Notice& notice) {
-        return notice.phase != -1 && notice.phase != state;
-    };
+    EndNoticesWhere(
+        [state](const Notice& notice) { return notice.phase != -1 && notice.phase != state; });
+}
+
+void CGameWnd::EndNotices() {
+    EndNoticesWhere([](const Notice&) { return true; });
+    m_nLastNoticeId = -1;
+}
+
+void CGameWnd::EndNoticesWhere(const std::function<bool(const Notice&)>& ended) {
     std::erase_if(m_noticesWaiting, ended);
     for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();) {
         if (!ended(it->second)) {
@@ -84,17 +91,8 @@ void CGameWnd::EndPhaseNotices() {
             m_nLastNoticeId = -1;
         it = m_noticeTexts.erase(it);
     }
+    // What still waits may have room now; with nothing waiting the timer stops.
     ShowWaitingNotices();
-}
-
-void CGameWnd::EndNotices() {
-    m_noticesWaiting.clear();
-    KillTimer(kNoticeWaitTimer);
-    for (const auto& [id, notice] : m_noticeTexts)
-        if (POSITION pos = FindSpritePos(id))
-            RemoveSprite(pos);
-    m_noticeTexts.clear();
-    m_nLastNoticeId = -1;
 }
 
 void CGameWnd::ShowWaitingNotices() {
