@@ -260,6 +260,8 @@ private:
         int phase = -1;
     };
     BOOL StartNotice(const Notice& notice);
+    // A notice said, for the game state `phase` (-1: for none).
+    void SayNotice(LPCSTR text, int phase);
     // The notices of a phase the table has left go, up or waiting.
     void EndPhaseNotices();
     // The notices, up or waiting, that `ended` picks go; the waiting ones

@@ -11,8 +11,6 @@
 #include "table/common/GameWndActionRules.h"
 #include "table/window/GameWnd.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kNoticeLayer = 600;
@@ -36,35 +34,39 @@ int CGameWnd::NextNoticeId() {
 }
 
 void CGameWnd::ShowNotice(LPCSTR text) {
+    SayNotice(text, -1);
+}
+
+void CGameWnd::ShowPhaseNotice(LPCSTR text) {
+    SayNotice(text, m_board.GetGameState());
+}
+
+void CGameWnd::SayNotice(LPCSTR text, int phase) {
     if (text == nullptr || text[0] == '\0' || m_fields.pLayout == nullptr)
         return;
     // The texts of the notices still up.
     for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();)
         it = FindSpritePos(it->first) == nullptr ? m_noticeTexts.erase(it) : std::next(it);
-    const auto said = [&](const Notice& notice) { return notice.text == text; };
-    if (std::any_of(m_noticesWaiting.begin(), m_noticesWaiting.end(), said) ||
-        std::any_of(m_noticeTexts.begin(), m_noticeTexts.end(),
-                    [&](const auto& up) { return said(up.second); }))
+    // A line up or waiting is not said again; said for a phase, it belongs
+    // to that phase from now on.
+    Notice* said = nullptr;
+    for (Notice& waiting : m_noticesWaiting)
+        if (waiting.text == text)
+            said = &waiting;
+    for (auto& [id, up] : m_noticeTexts)
+        if (up.text == text)
+            said = &up;
+    if (said != nullptr) {
+        if (phase != -1)
+            said->phase = phase;
         return;
+    }
     if (m_noticesWaiting.size() >= kMostNoticesWaiting) {
         WriteLog("The table has too many notices waiting to show \"%s\"", text);
         return;
     }
-    m_noticesWaiting.push_back(Notice{text, -1});
+    m_noticesWaiting.push_back(Notice{text, phase});
     ShowWaitingNotices();
-}
-
-void CGameWnd::ShowPhaseNotice(LPCSTR text) {
-    ShowNotice(text);
-    // The notice, new or said before and still up or waiting, belongs to
-    // the state now.
-    const int phase = m_board.GetGameState();
-    for (Notice& waiting : m_noticesWaiting)
-        if (waiting.text == text)
-            waiting.phase = phase;
-    for (auto& [id, up] : m_noticeTexts)
-        if (up.text == text)
-            up.phase = phase;
 }
 
 void CGameWnd::EndPhaseNotices() {
