@@ -54,15 +54,18 @@ constexpr int kTipBottomRightMode = 3;
 constexpr int kStatusTipLifts = 3;
 
 // The ids of every button the table may show: its own, the panes' start
-// buttons and the chips.
-std::vector<int> ButtonIds() {
-    std::vector<int> ids;
-    for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
-        ids.push_back(id);
-    for (int id : {int(kCmdStart), int(kCmdRStart)})
-        ids.push_back(id);
-    for (int multiple = 1; multiple <= 16; multiple *= 2)
-        ids.push_back(kCmdChipFirst - 1 + multiple);
+// buttons and the chips; gathered once.
+const std::vector<int>& ButtonIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
+            all.push_back(id);
+        for (int id : {int(kCmdStart), int(kCmdRStart)})
+            all.push_back(id);
+        for (int multiple = 1; multiple <= 16; multiple *= 2)
+            all.push_back(kCmdChipFirst - 1 + multiple);
+        return all;
+    }();
     return ids;
 }
 
