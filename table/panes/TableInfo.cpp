@@ -168,9 +168,7 @@ void CTableInfo::ShowStatusTip(LPCSTR text) {
     // The tail points at the bottom edge of the table's pane, 160 pixels from
     // its right end, and the body stands above it, right end there: the tip
     // stays in the table (and on the screen), clear of the chat pane beside it.
-    CRect table;
-    m_wnd.GetClientRect(&table);
-    m_wnd.ClientToScreen(&table);
+    const CRect table = TableOnScreen();
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT area{};
     if (!IntersectRect(&area, &table, &screen))
@@ -190,6 +188,13 @@ void CTableInfo::ShowStatusTip(LPCSTR text) {
         tail.y = top - 1;
         tip.Show(words, tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y, kTipBottomRightMode);
     }
+}
+
+CRect CTableInfo::TableOnScreen() const {
+    CRect table;
+    m_wnd.GetClientRect(&table);
+    m_wnd.ClientToScreen(&table);
+    return table;
 }
 
 int CTableInfo::TopOfButtonsUnder(const CRect& screenBody) const {
