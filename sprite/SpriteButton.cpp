@@ -44,12 +44,11 @@ void CSpriteButton::Enable(BOOL bEnable) {
     if (!bEnable) {
         m_nState = kButtonDisabled;
         m_bPressed = FALSE; // disabled, it loses the capture
-        CSpriteItem::Enable(bEnable);
-        return;
     }
-    m_nState = kButtonNormal;
     CSpriteItem::Enable(bEnable);
-    m_nState = TakeHoverAtCursor() ? kButtonHover : kButtonNormal;
+    // Only an enabled button can be the item under the mouse.
+    if (bEnable)
+        m_nState = TakeHoverAtCursor() ? kButtonHover : kButtonNormal;
 }
 
 void CSpriteButton::OnMouseEnter() {

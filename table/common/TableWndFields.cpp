@@ -112,12 +112,16 @@ CSpritePos CTableWndFields::TableCardPos(int view, int i, int n) const {
     return pos;
 }
 
+CRect CTableWndFields::PlateFace(int view) const {
+    const POINT at = ResolvePos(AvatarPoint(view));
+    const SIZE size = pLayout != nullptr ? pLayout->m_sizeAvatar : SIZE{0, 0};
+    return CRect(at.x, at.y, at.x + size.cx, at.y + size.cy);
+}
+
 CRect CTableWndFields::PlateArea(int view) const {
     if (!pLayout || view < 0 || view >= kSeatCount)
         return CRect(0, 0, 0, 0);
-    const POINT at = ResolvePos(AvatarPoint(view));
-    const SIZE size = pLayout->m_sizeAvatar;
-    const CRect face(at.x, at.y, at.x + size.cx, at.y + size.cy);
+    const CRect face = PlateFace(view);
     CRect area;
     const RECT names = PlateNamesOf(face);
     area.UnionRect(&face, &names);

@@ -74,6 +74,8 @@ struct CTableWndFields {
     // layout's place, moved clear of the seat's own plate where it would
     // lie over it.
     CSpritePos TableCardPos(int view, int i, int n) const;
+    // A view's plate: the avatar's place, in client points.
+    CRect PlateFace(int view) const;
     // A view's plate with the lines of its names below, in client points.
     CRect PlateArea(int view) const;
     // The gap kept between a plate and the cards moved clear of it.

@@ -54,15 +54,18 @@ constexpr int kTipBottomRightMode = 3;
 constexpr int kStatusTipLifts = 3;
 
 // The ids of every button the table may show: its own, the panes' start
-// buttons and the chips.
-std::vector<int> ButtonIds() {
-    std::vector<int> ids;
-    for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
-        ids.push_back(id);
-    for (int id : {int(kCmdStart), int(kCmdRStart)})
-        ids.push_back(id);
-    for (int multiple = 1; multiple <= 16; multiple *= 2)
-        ids.push_back(kCmdChipFirst - 1 + multiple);
+// buttons and the chips; gathered once.
+const std::vector<int>& ButtonIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> all;
+        for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
+            all.push_back(id);
+        for (int id : {int(kCmdStart), int(kCmdRStart)})
+            all.push_back(id);
+        for (int multiple = 1; multiple <= 16; multiple *= 2)
+            all.push_back(kCmdChipFirst - 1 + multiple);
+        return all;
+    }();
     return ids;
 }
 
@@ -165,9 +168,7 @@ void CTableInfo::ShowStatusTip(LPCSTR text) {
     // The tail points at the bottom edge of the table's pane, 160 pixels from
     // its right end, and the body stands above it, right end there: the tip
     // stays in the table (and on the screen), clear of the chat pane beside it.
-    CRect table;
-    m_wnd.GetClientRect(&table);
-    m_wnd.ClientToScreen(&table);
+    const CRect table = TableOnScreen();
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT area{};
     if (!IntersectRect(&area, &table, &screen))
@@ -187,6 +188,13 @@ void CTableInfo::ShowStatusTip(LPCSTR text) {
         tail.y = top - 1;
         tip.Show(words, tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y, kTipBottomRightMode);
     }
+}
+
+CRect CTableInfo::TableOnScreen() const {
+    CRect table;
+    m_wnd.GetClientRect(&table);
+    m_wnd.ClientToScreen(&table);
+    return table;
 }
 
 int CTableInfo::TopOfButtonsUnder(const CRect& screenBody) const {

@@ -87,6 +87,8 @@ private:
 
     // The name line of a view's plate, in client coordinates.
     RECT NameLineRect(int view) const;
+    // The table's client area, in screen coordinates.
+    CRect TableOnScreen() const;
     // The screen top of the highest shown, enabled button the screen
     // rectangle meets; INT_MAX when it meets none.
     int TopOfButtonsUnder(const CRect& screenBody) const;

@@ -94,10 +94,7 @@ void CTableInfo::OnButtonHover(int id, BOOL leave) {
     // button too near the table's top for the tallest tip has it below
     // instead, off the frame's title bar.
     const CRect button = item->GetRect();
-    CRect table;
-    m_wnd.GetClientRect(&table);
-    m_wnd.ClientToScreen(&table);
-    tip.SetBounds(table);
+    tip.SetBounds(TableOnScreen());
     const bool below = button.top - kHintTipGap - tip.GetMaxHeight() < 0;
     POINT body{button.left, below ? button.bottom + kHintTipGap : button.top - kHintTipGap};
     POINT tail{(button.left + button.right) / 2, below ? button.bottom : button.top};

@@ -106,6 +106,11 @@ POSITION CTablePanes::PlacePane(int spriteId, CPaneImage* image, const CSpritePo
     POSITION imagePos = m_wnd.GetImageList().Find(image->m_nId, &found);
     if (imagePos == nullptr || found != image)
         return nullptr;
+    return PlaceSprite(spriteId, imagePos, at, layer, animate);
+}
+
+POSITION CTablePanes::PlaceSprite(int spriteId, POSITION imagePos, const CSpritePos& at, int layer,
+                                  BOOL animate) {
     POSITION pos = m_wnd.FindSpritePos(spriteId);
     if (pos != nullptr && m_wnd.GetSpriteAt(pos)->posImage != imagePos) {
         m_wnd.RemoveSprite(pos);

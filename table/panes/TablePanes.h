@@ -95,6 +95,9 @@ private:
     // of another image is replaced.
     POSITION PlacePane(int spriteId, CPaneImage* image, const CSpritePos& at, int layer,
                        BOOL animate = FALSE);
+    // The same for any picture of the window's image list, by its place there.
+    POSITION PlaceSprite(int spriteId, POSITION imagePos, const CSpritePos& at, int layer,
+                         BOOL animate = FALSE);
     // Beside the result's countdown (its digits at the point, of the
     // size), the words that say what it counts; hidden with it.
     void ShowCountdownWords(const CSpritePos& digits, SIZE size);

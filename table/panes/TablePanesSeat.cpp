@@ -173,7 +173,9 @@ void CTablePanes::ShowCountdownPane(int seconds, int kind) {
 
 void CTablePanes::ShowCountdownWords(const CSpritePos& digits, SIZE size) {
     POSITION pos = m_wnd.FindSpritePos(kCountdownWordsSprite);
-    if (pos == nullptr) {
+    POSITION image = pos != nullptr ? m_wnd.GetSpriteAt(pos)->posImage : nullptr;
+    const bool made = image == nullptr;
+    if (made) {
         const CGameLayout* layout = m_fields.pLayout;
         if (layout == nullptr)
             return;
@@ -184,25 +186,14 @@ void CTablePanes::ShowCountdownWords(const CSpritePos& digits, SIZE size) {
             delete words;
             return;
         }
-        const POSITION image = m_wnd.GetImageList().Add(words);
-        auto* line = new CFixedLine;
-        line->SetFrom(0, 0, 0, 255);
-        pos = m_wnd.AddSprite(image, line, kCountdownWordsSprite, kCountdownLayer, 0, 0, nullptr,
-                              FALSE);
-        if (pos == nullptr) {
-            m_wnd.GetImageList().Release(image); // no sprite holds it: it goes
-            WriteLog("The table could not say what its countdown counts");
-            return;
-        }
+        image = m_wnd.GetImageList().Add(words);
     }
     // Right of the digits, on their line.
-    const SIZE words =
-        m_wnd.GetImageList().GetAt(m_wnd.GetSpriteAt(pos)->posImage)->GetSize(nullptr);
-    m_wnd.MoveSprite(pos, digits.x + size.cx + kCountdownWordsGap,
-                     digits.y + (size.cy - words.cy) / 2, digits.anchor);
-    if (!m_wnd.StartSprite(pos, kNotifyNone, 0, kCountdownLayer, 0, FALSE))
-        WriteLog("The table could not say what its countdown counts");
-    m_wnd.InvalidateSprite(pos);
+    const SIZE words = m_wnd.GetImageList().GetAt(image)->GetSize(nullptr);
+    const CSpritePos at = PosAt(digits.x + size.cx + kCountdownWordsGap,
+                                digits.y + (size.cy - words.cy) / 2, digits.anchor);
+    if (PlaceSprite(kCountdownWordsSprite, image, at, kCountdownLayer) == nullptr && made)
+        m_wnd.GetImageList().Release(image); // no sprite holds it: it goes
 }
 
 void CTablePanes::ShowReelPane(BOOL show) {

@@ -41,6 +41,7 @@
 #include "table/window/TableCommands.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 
 class CGameNetClient;
@@ -259,8 +260,13 @@ private:
         int phase = -1;
     };
     BOOL StartNotice(const Notice& notice);
+    // A notice said, for the game state `phase` (-1: for none).
+    void SayNotice(LPCSTR text, int phase);
     // The notices of a phase the table has left go, up or waiting.
     void EndPhaseNotices();
+    // The notices, up or waiting, that `ended` picks go; the waiting ones
+    // then look for room.
+    void EndNoticesWhere(const std::function<bool(const Notice&)>& ended);
     // A card face flying between two points, running onLanded when it lands
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,

@@ -11,8 +11,6 @@
 #include "table/common/GameWndActionRules.h"
 #include "table/window/GameWnd.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kNoticeLayer = 600;
@@ -36,42 +34,53 @@ int CGameWnd::NextNoticeId() {
 }
 
 void CGameWnd::ShowNotice(LPCSTR text) {
+    SayNotice(text, -1);
+}
+
+void CGameWnd::ShowPhaseNotice(LPCSTR text) {
+    SayNotice(text, m_board.GetGameState());
+}
+
+void CGameWnd::SayNotice(LPCSTR text, int phase) {
     if (text == nullptr || text[0] == '\0' || m_fields.pLayout == nullptr)
         return;
     // The texts of the notices still up.
     for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();)
         it = FindSpritePos(it->first) == nullptr ? m_noticeTexts.erase(it) : std::next(it);
-    const auto said = [&](const Notice& notice) { return notice.text == text; };
-    if (std::any_of(m_noticesWaiting.begin(), m_noticesWaiting.end(), said) ||
-        std::any_of(m_noticeTexts.begin(), m_noticeTexts.end(),
-                    [&](const auto& up) { return said(up.second); }))
+    // A line up or waiting is not said again; said for a phase, it belongs
+    // to that phase from now on.
+    Notice* said = nullptr;
+    for (Notice& waiting : m_noticesWaiting)
+        if (waiting.text == text)
+            said = &waiting;
+    for (auto& [id, up] : m_noticeTexts)
+        if (up.text == text)
+            said = &up;
+    if (said != nullptr) {
+        if (phase != -1)
+            said->phase = phase;
         return;
+    }
     if (m_noticesWaiting.size() >= kMostNoticesWaiting) {
         WriteLog("The table has too many notices waiting to show \"%s\"", text);
         return;
     }
-    m_noticesWaiting.push_back(Notice{text, -1});
+    m_noticesWaiting.push_back(Notice{text, phase});
     ShowWaitingNotices();
-}
-
-void CGameWnd::ShowPhaseNotice(LPCSTR text) {
-    ShowNotice(text);
-    // The notice, new or said before and still up or waiting, belongs to
-    // the state now.
-    const int phase = m_board.GetGameState();
-    for (Notice& waiting : m_noticesWaiting)
-        if (waiting.text == text)
-            waiting.phase = phase;
-    for (auto& [id, up] : m_noticeTexts)
-        if (up.text == text)
-            up.phase = phase;
 }
 
 void CGameWnd::EndPhaseNotices() {
     const int state = m_board.GetGameState();
-    const auto ended = [state](const Notice& notice) {
-        return notice.phase != -1 && notice.phase != state;
-    };
+    EndNoticesWhere(
+        [state](const Notice& notice) { return notice.phase != -1 && notice.phase != state; });
+}
+
+void CGameWnd::EndNotices() {
+    EndNoticesWhere([](const Notice&) { return true; });
+    m_nLastNoticeId = -1;
+}
+
+void CGameWnd::EndNoticesWhere(const std::function<bool(const Notice&)>& ended) {
     std::erase_if(m_noticesWaiting, ended);
     for (auto it = m_noticeTexts.begin(); it != m_noticeTexts.end();) {
         if (!ended(it->second)) {
@@ -84,17 +93,8 @@ void CGameWnd::EndPhaseNotices() {
             m_nLastNoticeId = -1;
         it = m_noticeTexts.erase(it);
     }
+    // What still waits may have room now; with nothing waiting the timer stops.
     ShowWaitingNotices();
-}
-
-void CGameWnd::EndNotices() {
-    m_noticesWaiting.clear();
-    KillTimer(kNoticeWaitTimer);
-    for (const auto& [id, notice] : m_noticeTexts)
-        if (POSITION pos = FindSpritePos(id))
-            RemoveSprite(pos);
-    m_noticeTexts.clear();
-    m_nLastNoticeId = -1;
 }
 
 void CGameWnd::ShowWaitingNotices() {

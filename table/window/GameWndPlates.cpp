@@ -24,9 +24,7 @@ constexpr int kLineInset = 10;
 } // namespace
 
 CRect CGameWnd::PlateRect(int view) const {
-    const POINT at = ResolvePos(m_fields.AvatarPoint(view));
-    const SIZE size = m_fields.pLayout != nullptr ? m_fields.pLayout->m_sizeAvatar : SIZE{0, 0};
-    return CRect(at.x, at.y, at.x + size.cx, at.y + size.cy);
+    return m_fields.PlateFace(view);
 }
 
 COLORREF CGameWnd::PlateTextColor(int view) const {
