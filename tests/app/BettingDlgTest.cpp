@@ -78,7 +78,7 @@ protected:
     }
     std::string Status() const { return (LPCSTR)dlg->m_strStatus; }
 
-    table_test::RecordingClient client;
+    table_test::RecordingClient client{theBoard};
     std::unique_ptr<CTakeChanceDlg> dlg;
     int sends = 0;
     tagTABLEHEAD savedHead{};

@@ -111,7 +111,7 @@ TEST_F(WeightSortTest, CountsGroupRanksBehindTheTwosAndJokers) {
     for (const HANDENTRY& e : hands.GetHand())
         EXPECT_EQ(Info(e.pos)->x, kTableWidth / 2 - width / 2 + Interval() * i++);
 
-    theBoard.SetRuleFlags(kRuleThrees);
+    board.SetRuleFlags(kRuleThrees);
     hands.SortCardbyWeight(TRUE);
     EXPECT_EQ(Ranks(), (std::vector<int>{14, 13, 12, 4, 4, 4, 10, 10, 11, 0, 0}))
         << "with the threes rule the 3s weigh nothing";
@@ -139,7 +139,7 @@ TEST_F(WeightSortTest, AHandWithABackOrAHiddenSeatIsLeftAsItIs) {
     EXPECT_EQ(Codes(hands.GetHand()), plain);
     EXPECT_NE(Log().find("theClient.m_bWatcher&& !theBoard.m_bWatcher[theClient.m_nMySeat]"),
               std::string::npos);
-    theBoard.SetWatcherSees(fields.viewpoint.nMySeat, true);
+    board.SetWatcherSees(fields.viewpoint.nMySeat, true);
     hands.SortCardbyWeight(TRUE);
     EXPECT_NE(Codes(hands.GetHand()), plain) << "a seat that lets watchers see is sorted";
 }

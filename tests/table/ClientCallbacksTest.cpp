@@ -192,10 +192,10 @@ TEST_F(ClientNotices, ACloseAfterTheIdTipStillLeaves) {
 }
 
 TEST_F(ClientNotices, TextTipsAreDroppedWhileASeatIsTrustedOrABoxIsOpen) {
-    theBoard.SetTrustWord(4, kTrustOwn);
+    board.SetTrustWord(4, kTrustOwn);
     EXPECT_EQ(client.OnTipMessage("first", 0u, 0u), 1);
     EXPECT_TRUE(shell.boxes.empty());
-    theBoard.SetTrustWord(4, 0);
+    board.SetTrustWord(4, 0);
 
     shell.whileBoxOpen = [&] { client.OnTipMessage("nested", 0u, 0u); };
     client.OnTipMessage("second", 0u, 0u);
@@ -227,7 +227,7 @@ TEST_F(ClientNotices, ServerCloseAndLinkEventsStartTheCloseTimerOnce) {
         {"timeout", [](CGameNetClient& c) { c.OnNetTimeOut(const_cast<char*>("slow")); }},
     };
     for (const auto& [name, event] : events) {
-        RecordingClient fresh;
+        RecordingClient fresh{board};
         fresh.SetShell(&shell);
         shell.frameLog.clear();
         event(fresh);
@@ -247,7 +247,7 @@ TEST_F(ClientNotices, ServerCloseAndLinkEventsStartTheCloseTimerOnce) {
 }
 
 TEST_F(ClientNotices, ALossBeforeTheTableIsShownStartsNoLeaveThatWouldHoldBackALaterOne) {
-    RecordingClient fresh;
+    RecordingClient fresh{board};
     fresh.OnClose(10061); // the entry failed: no main window yet
     fresh.OnKickOut();
     EXPECT_EQ(fresh.m_bClosed, 1);
@@ -272,7 +272,7 @@ TEST_F(ClientNotices, KickOutAndEmptyTableLeaveAfterTheirBoxes) {
     PumpPending();
     EXPECT_EQ(shell.Count(WM_TIMER, kCloseNoticeTimer), 0);
 
-    RecordingClient other;
+    RecordingClient other{board};
     other.SetShell(&shell);
     other.OnLeaveGame(const_cast<char*>(""));
     PumpPending();
@@ -308,28 +308,28 @@ TEST_F(ClientNotices, SeatChangeRebuildsOrSaysItFailed) {
 class ClientSeatLeft : public ClientTest {};
 
 TEST_F(ClientSeatLeft, NothingChangesWithoutTheWatchTargetRule) {
-    theBoard.SetStartFlag(3, 1);
+    board.SetStartFlag(3, 1);
     client.OnLeaveGame(WORD(3));
-    EXPECT_EQ(theBoard.GetStartFlag(3), 1);
+    EXPECT_EQ(board.GetStartFlag(3), 1);
     EXPECT_TRUE(table.calls.empty());
 }
 
 TEST_F(ClientSeatLeft, TheSeatIsResetAndTheStartPaneShownAgain) {
-    theBoard.SetRuleFlags(kRuleChatWatchTarget);
-    theBoard.SetStartFlag(3, 1);
-    theBoard.SetTrustWord(3, kTrustBroken);
-    theBoard.GetTableHead().nMultiple[3] = 5;
+    board.SetRuleFlags(kRuleChatWatchTarget);
+    board.SetStartFlag(3, 1);
+    board.SetTrustWord(3, kTrustBroken);
+    board.GetTableHead().nMultiple[3] = 5;
     client.OnLeaveGame(WORD(3));
-    EXPECT_EQ(theBoard.GetStartFlag(3), 0);
-    EXPECT_EQ(theBoard.GetTrustWord(3), 0);
-    EXPECT_EQ(theBoard.GetTableHead().nMultiple[3], 1);
+    EXPECT_EQ(board.GetStartFlag(3), 0);
+    EXPECT_EQ(board.GetTrustWord(3), 0);
+    EXPECT_EQ(board.GetTableHead().nMultiple[3], 1);
     EXPECT_EQ(table.calls, (std::vector<std::string>{
                                "seat mark 3 1", "reset table", "hide free marks", "redraw info",
                                "seat cards 3", "user list", "start pane 0 0", "start pane 1 3"}));
 }
 
 TEST_F(ClientSeatLeft, ASeatOutsideTheTableIsIgnored) {
-    theBoard.SetRuleFlags(kRuleChatWatchTarget);
+    board.SetRuleFlags(kRuleChatWatchTarget);
     client.OnLeaveGame(WORD(6));
     client.OnLeaveGame(WORD(0xFFFF));
     EXPECT_TRUE(table.calls.empty());
@@ -337,7 +337,7 @@ TEST_F(ClientSeatLeft, ASeatOutsideTheTableIsIgnored) {
 }
 
 TEST_F(ClientSeatLeft, TheWatcherOfTheSeatSeesNoUser) {
-    theBoard.SetRuleFlags(kRuleChatWatchTarget);
+    board.SetRuleFlags(kRuleChatWatchTarget);
     client.m_bWatcher = 1;
     strcpy(client.m_szUserName, "watcher");
     client.OnLeaveGame(WORD(2));
@@ -351,8 +351,8 @@ class ClientCoins : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        theBoard.SetUserInfo(2, User("alice", 2, 100));
-        theBoard.SetUserInfo(4, User("bob", 4, 100));
+        board.SetUserInfo(2, User("alice", 2, 100));
+        board.SetUserInfo(4, User("bob", 4, 100));
     }
 };
 

@@ -10,8 +10,8 @@ class ClientChat : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        theBoard.SetUserInfo(0, User("carol", 0, 50, 9));
-        theBoard.SetUserInfo(2, User("alice", 2, 1200, 340));
+        board.SetUserInfo(0, User("carol", 0, 50, 9));
+        board.SetUserInfo(2, User("alice", 2, 1200, 340));
         memcpy(client.m_szLevel, "0123456789abcdefXYZ", 16); // no terminator inside
     }
     std::vector<std::string> Row() {
@@ -31,7 +31,7 @@ protected:
 TEST_F(ClientChat, APlayerShowsItsOwnSeat) {
     EXPECT_EQ(Row(), (std::vector<std::string>{"积分/16=340", "游戏豆/16=1200",
                                                "级别/32=0123456789abcdef", "旁观对象/20="}));
-    theBoard.SetRuleFlags(kRuleRoomMode);
+    board.SetRuleFlags(kRuleRoomMode);
     EXPECT_EQ(Row(), (std::vector<std::string>{"积分/16=340", "级别/32=0123456789abcdef",
                                                "旁观对象/20="}));
 }
@@ -44,7 +44,7 @@ TEST_F(ClientChat, AWatcherShowsItsValuesAndWhomItWatches) {
     // The watched seat left: said once, only on a table that keeps watchers.
     client.m_bWatchTargetLeft = 1;
     EXPECT_EQ(Row().back(), "旁观对象/20=carol");
-    theBoard.SetRuleFlags(kRuleChatWatchTarget);
+    board.SetRuleFlags(kRuleChatWatchTarget);
     EXPECT_EQ(Row().back(), "旁观对象/20=#无用户#");
     EXPECT_EQ(client.m_bWatchTargetLeft, 0);
     EXPECT_EQ(Row().back(), "旁观对象/20=carol");

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ namespace table_test {
 // Records every record sent and every hold of receiving.
 class RecordingClient : public CGameNetClient {
 public:
-    RecordingClient() : CGameNetClient(theBoard) {}
+    explicit RecordingClient(CGameLogic& board) : CGameNetClient(board) {}
     std::vector<std::vector<BYTE>> sent;
     std::vector<bool> holds; // true: held, false: released
 
@@ -137,19 +138,13 @@ public:
     }
 };
 
-// theBoard back to an empty table: the client reads it.
-inline void ClearBoard() {
-    for (int seat = 0; seat < kSeatCount; ++seat) {
-        theBoard.SetUserInfo(seat, tagUSERINFO{});
-        theBoard.SetTrustWord(seat, 0);
-        theBoard.SetStartFlag(seat, 0);
-        theBoard.SetHand(seat, nullptr, 0);
-        theBoard.SetWatcherSees(seat, false);
-    }
-    theBoard.ClearPlayList();
-    theBoard.GetTableHead() = tagTABLEHEAD{};
-    theBoard.SetRuleFlags(0);
-    theBoard.SetPlayCounter(0);
+// The board as a program starting afresh has it. Each test's kit owns its
+// board, made fresh with the kit; a test that starts the program again
+// within itself (a reconnection) makes it fresh here, in place, so that the
+// client and the windows given it keep reading the same one.
+inline void FreshBoard(CGameLogic& board) {
+    board.~CGameLogic();
+    new (&board) CGameLogic;
 }
 
 inline tagUSERINFO User(const char* name, int seat, int beans, int score = 0) {
@@ -255,7 +250,7 @@ protected:
         int n = 0;
         for (int code : codes)
             hand[n++] = CardOf(code);
-        theBoard.SetHand(seat, hand, n);
+        board.SetHand(seat, hand, n);
     }
     // A play record of the referee, with codes in clear (rule 0x10000000).
     std::unique_ptr<tagPLAYMSG> Play(int seat, int type, std::initializer_list<int> codes) {
@@ -276,18 +271,6 @@ protected:
         play->nActionMask[CGameLogic::GetNextSeat(seat)] = kActionTakeOut | kActionPass;
         return play;
     }
-    // A table before any game: no history, no state, no seat acting.
-    static void ResetTableBoard() {
-        ClearBoard();
-        theBoard.ResetGameData();
-        theBoard.ClearHistory();
-        theBoard.SetGameState(0);
-        for (int seat = 0; seat < kSeatCount; ++seat) {
-            theBoard.SetSeatStatus(seat, 0, 0);
-            theBoard.SetSeatActionMask(seat, 0);
-        }
-    }
-
     // Records of the given id sent through the client.
     std::vector<std::vector<BYTE>> Sent(int id) const {
         std::vector<std::vector<BYTE>> found;
@@ -319,10 +302,13 @@ protected:
         return released;
     }
 
-    RecordingClient client;
+    // The table's board, fresh for each test; the client and everything
+    // the test makes read it.
+    CGameLogic board;
+    RecordingClient client{board};
 };
 
-// The stand-ins, an empty board and a log file of the test's own, attached
+// The stand-ins and a log file of the test's own, attached
 // to a client and taken away again.
 struct StandIns {
     TempFolder logFolder;
@@ -332,7 +318,6 @@ struct StandIns {
 
     bool Attach(CGameNetClient& client) {
         SetLogFileOverride(LogPath().c_str());
-        ClearBoard();
         if (!table.CreateTop(&tableLog, 400, 300) || !shell.frame.CreateTop(&shell.frameLog))
             return false;
         client.SetGameWnd(&table);
@@ -346,7 +331,6 @@ struct StandIns {
         table.DestroyWindow();
         shell.frame.DestroyWindow();
         SetLogFileOverride(nullptr);
-        ClearBoard();
     }
     std::string LogPath() const { return logFolder.Path() + "/table.log"; }
     std::string LogText() const {

@@ -10,8 +10,8 @@ class ClientSenders : public ClientTest {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
-        theBoard.SetUserInfo(2, User("alice", 2, 1000));
-        theBoard.GetTableHead().nMinBeans = 100;
+        board.SetUserInfo(2, User("alice", 2, 1000));
+        board.GetTableHead().nMinBeans = 100;
     }
     const std::vector<BYTE>& Last() const { return client.sent.back(); }
 };
@@ -33,7 +33,7 @@ TEST_F(ClientSenders, StartClampsTheMultipleAndCarriesMySeat) {
 
 TEST_F(ClientSenders, StartWithTooFewBeansLeavesInsteadOfSending) {
     // A negative count must not pass for a huge one.
-    theBoard.SetUserInfo(2, User("alice", 2, -5));
+    board.SetUserInfo(2, User("alice", 2, -5));
     EXPECT_EQ(client.SendStart(1), 0);
     EXPECT_TRUE(client.sent.empty());
     ASSERT_EQ(shell.boxes.size(), 1u);
@@ -150,10 +150,10 @@ protected:
         tagCARD hand[3];
         for (int i = 0; i < 3; ++i)
             hand[i] = CGameLogic::CardFromIndex(triple.codes[i]);
-        theBoard.SetHand(2, hand, 3);
+        board.SetHand(2, hand, 3);
         const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-        theBoard.m_Cipher.SetKey(key, 16);
-        theBoard.SetPlayCounter(77);
+        board.m_Cipher.SetKey(key, 16);
+        board.SetPlayCounter(77);
     }
     Triple triple;
 };
@@ -171,10 +171,10 @@ TEST_F(ClientPlays, ATakeOutIsEncipheredUnlessCardsTravelInClear) {
     // The receiver deciphers the 16 bytes back to the plain codes.
     tagPLAYMSG copy;
     ASSERT_TRUE(ReadGameRecord(Last().data(), int(Last().size()), copy));
-    ASSERT_TRUE(DecipherPlayCodes(copy, theBoard.m_Cipher, false));
+    ASSERT_TRUE(DecipherPlayCodes(copy, board.m_Cipher, false));
     EXPECT_EQ(memcmp(copy.nCodes, triple.codes, 12), 0);
 
-    theBoard.SetRuleFlags(kRuleCardsInClear);
+    board.SetRuleFlags(kRuleCardsInClear);
     EXPECT_EQ(client.SendAction(16, triple.codes, 3), kActionSent);
     EXPECT_EQ(memcmp(Last().data() + 76, triple.codes, 12), 0);
 }
@@ -195,8 +195,8 @@ TEST_F(ClientPlays, RefusedPlaysSendNothingAndReturnTheReason) {
         EXPECT_EQ(client.SendAction(4, notACombination, 2), kActionNotACombination);
     }
     // A valid combination not in my hand: CheckTakeOut's own answer.
-    theBoard.SetHand(2, nullptr, 0);
-    EXPECT_EQ(client.SendAction(16, triple.codes, 3), theBoard.CheckTakeOut(2, triple.codes, 3));
+    board.SetHand(2, nullptr, 0);
+    EXPECT_EQ(client.SendAction(16, triple.codes, 3), board.CheckTakeOut(2, triple.codes, 3));
     EXPECT_NE(client.SendAction(16, triple.codes, 3), kActionSent);
     EXPECT_EQ(client.SendAction(16, triple.codes, 69), kActionNotACombination);
     EXPECT_TRUE(client.sent.empty());
@@ -219,7 +219,7 @@ TEST_F(ClientPlays, CueCarriesPlainCodesAndRefusesBadCounts) {
 }
 
 TEST_F(ClientSenders, TakeChanceChecksInOrder) {
-    tagTABLEHEAD& head = theBoard.GetTableHead();
+    tagTABLEHEAD& head = board.GetTableHead();
     head.nMinStake = 10;
     head.nMaxStake = 500;
     head.nKeepBeans = 200;

@@ -40,7 +40,8 @@ protected:
     StandIns standIns;
     StandInTableWnd& table = standIns.table;
     StandInShell& shell = standIns.shell;
-    CGameNetClient client{theBoard};
+    CGameLogic board;
+    CGameNetClient client{board};
     int id = -1;
 };
 

@@ -91,14 +91,14 @@ TEST_F(GameWndButtonsTest, AWatcherNeverSeesActionButtons) {
 TEST_F(GameWndButtonsTest, ATrustedSeatSeesNone) {
     ASSERT_TRUE(CreateTable());
     PendingReturnOfTwoByMe();
-    theBoard.SetTrustWord(0, kTrustOwn);
+    board.SetTrustWord(0, kTrustOwn);
     RunTable("trusted", true);
 }
 
 TEST_F(GameWndButtonsTest, ASeatThatIsOutSeesNone) {
     ASSERT_TRUE(CreateTable());
     PendingReturnOfTwoByMe();
-    theBoard.SetSeatStatus(0, kStatusOutOfPlay, 0);
+    board.SetSeatStatus(0, kStatusOutOfPlay, 0);
     RunTable("out", true);
 }
 

@@ -93,7 +93,7 @@ TEST_F(GameWndCreateTest, TheClockAndTheTextSpritesAreMadeButNotShown) {
     // The point texts belong to tables that declare points.
     EXPECT_EQ(Sprite(kOpenPointSprite), nullptr);
     EXPECT_EQ(Sprite(kPrePointSprite), nullptr);
-    theBoard.SetRuleFlags(1);
+    board.SetRuleFlags(1);
     wnd->DestroyWindow();
     ASSERT_TRUE(CreateTable());
     EXPECT_NE(Sprite(kOpenPointSprite), nullptr);

@@ -15,6 +15,7 @@ namespace {
 // event of every sprite while running it: the shuffle's end starts the deal.
 class DealTableWnd : public TestTableWnd {
 public:
+    using TestTableWnd::TestTableWnd;
     std::vector<int> dealtSeats;
 
     void OnSpriteEnd(POSITION pos, int nParam) override {
@@ -76,7 +77,7 @@ protected:
     // My deal of 36 cards handed over and its shuffle played: the deck lies
     // on the table and the deal is under way.
     DealTableWnd* StartDeal() {
-        auto* table = new DealTableWnd;
+        auto* table = new DealTableWnd(board);
         table->ends = &ends;
         EXPECT_TRUE(CreateTable(table));
         EXPECT_TRUE(StartDealRecord());
@@ -189,7 +190,7 @@ TEST_F(GameWndFlowTest, TheFourthDealtCardTakesTheLastBack) {
 
 TEST_F(GameWndFlowTest, MyCardsStayBacksForAWatcherWhoMayNotSeeThem) {
     client.m_bWatcher = TRUE;
-    theBoard.SetWatcherSees(0, false);
+    board.SetWatcherSees(0, false);
     StartDeal();
     ASSERT_TRUE(RunDealOut());
     ASSERT_EQ(wnd->Hands().GetHand().size(), 36u);

@@ -61,7 +61,6 @@ protected:
         DisplayTest::SetUp();
         setenv("PELLOR_CONFIG_DIR", config.Path().c_str(), 1);
         SetExeFolderOverride(kAssets.c_str());
-        ClearBoard();
         RegisterChatControls();
         ASSERT_TRUE(kn::theTheme.Open("Pellor2"));
         ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
@@ -73,7 +72,7 @@ protected:
         client.m_nMySeat = 0;
         app.main = shell.frame.m_hWnd;
         SetTableAppLink(&app);
-        wnd = new CGameWnd;
+        wnd = new CGameWnd(board);
         wnd->SetLayout(&layout);
         wnd->SetClient(&client);
         ASSERT_TRUE(wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
@@ -94,7 +93,6 @@ protected:
         client.SetGameWnd(nullptr);
         SetTableAppLink(nullptr);
         SetPosResolver(nullptr);
-        ClearBoard();
         kn::theTheme.Close();
         SetExeFolderOverride(nullptr);
         unsetenv("PELLOR_CONFIG_DIR");
@@ -105,7 +103,7 @@ protected:
         tagUSERINFO user = User(name, seat, 1000, 50);
         strncpy(user.szNickName, nick, sizeof user.szNickName);
         user.nLevel = level;
-        theBoard.SetUserInfo(seat, user);
+        board.SetUserInfo(seat, user);
     }
     // The middle of a view's plate and of its name line, on the screen.
     POINT PlateCentre(int view) {
@@ -169,7 +167,8 @@ protected:
     LogCapture log;
     ProgramResources resources;
     CGameLayout layout;
-    RecordingClient client;
+    CGameLogic board;
+    RecordingClient client{board};
     ChatShell shell;
     std::unique_ptr<CKNChatEx> chat;
     TestAppLink app;
@@ -192,11 +191,11 @@ TEST_F(GameWndInfoTest, AReceivedLineGoesToTheChatAndIntoItsSpeakersTip) {
 
     // A seat leaves a table that keeps its watchers: the table starts afresh
     // and the tips go, their words too.
-    theBoard.SetRuleFlags(kRuleChatWatchTarget);
+    board.SetRuleFlags(kRuleChatWatchTarget);
     client.OnLeaveGame(WORD(3));
     EXPECT_FALSE(wnd->Info().Tip(view).IsShown());
     EXPECT_TRUE(wnd->Info().Tip(view).GetLines().empty());
-    theBoard.SetRuleFlags(0);
+    board.SetRuleFlags(0);
 }
 
 TEST_F(GameWndInfoTest, LinesWithoutASeatedSpeakerOrInASymbolFontShowNoTip) {
@@ -353,14 +352,14 @@ TEST_F(GameWndInfoTest, ThePointFeeIsHintedOnlyWhenThereIsOne) {
     EnsureButton(kCmdDeclPoint);
     wnd->SendMessage(WM_SPRITEBUTTON_HOVER, kCmdDeclPoint, 0);
     EXPECT_FALSE(tip.IsShown());
-    theBoard.GetTableHead().nPrePointFee = 30;
+    board.GetTableHead().nPrePointFee = 30;
     wnd->SendMessage(WM_SPRITEBUTTON_HOVER, kCmdDeclPoint, 0);
     EXPECT_EQ(TipText(kHintTip), "使用预点功能将收取30豆");
 }
 
 TEST_F(GameWndInfoTest, AChipHintsItsFeeOnlyBetweenTheFreeAndTheLargestMultiple) {
     CBalloonTipWnd& tip = wnd->Info().Tip(kHintTip);
-    tagTABLEHEAD& head = theBoard.GetTableHead();
+    tagTABLEHEAD& head = board.GetTableHead();
     head.nBaseMultiple = 2;
     head.nMaxMultiple = 8;
     head.nFeePerStep = 10;
@@ -408,17 +407,17 @@ TEST_F(GameWndInfoTest, UserColumnsAndTheBeanFigureFollowTheSeats) {
     EXPECT_TRUE(app.beanFigures.empty()) << "no betting dialog, no figure";
 
     app.takeChanceOpen = TRUE;
-    theBoard.GetTableHead().nKeepBeans = 200;
-    theBoard.GetTableHead().nMaxStake = 500;
+    board.GetTableHead().nKeepBeans = 200;
+    board.GetTableHead().nMaxStake = 500;
     wnd->UpdateUserInfo(FALSE);
     wnd->UpdateUserInfo(FALSE); // unchanged: not written again
     Seat(0, "me", "", 0);
-    tagUSERINFO me = theBoard.GetUserInfo(0);
+    tagUSERINFO me = board.GetUserInfo(0);
     me.nBeans = 250;
-    theBoard.SetUserInfo(0, me);
+    board.SetUserInfo(0, me);
     wnd->UpdateUserInfo(FALSE);
     me.nBeans = 100;
-    theBoard.SetUserInfo(0, me);
+    board.SetUserInfo(0, me);
     wnd->UpdateUserInfo(FALSE);
     EXPECT_EQ(app.beanFigures, (std::vector<int>{500, 50, 0}));
 }
@@ -485,10 +484,10 @@ TEST_F(GameWndInfoTest, TheTitleNamesTheVersionMeAndWhetherIWatch) {
 }
 
 TEST_F(GameWndInfoTest, TheDisplayNameIsTheNicknameOrElseTheUserName) {
-    EXPECT_EQ(std::string(SeatDisplayName(theBoard, 1)), "鲍勃");
-    EXPECT_EQ(std::string(SeatDisplayName(theBoard, 3)), "carol");
-    EXPECT_EQ(std::string(SeatDisplayName(theBoard, 6)), "");
-    EXPECT_EQ(std::string(SeatDisplayName(theBoard, -1)), "");
+    EXPECT_EQ(std::string(SeatDisplayName(board, 1)), "鲍勃");
+    EXPECT_EQ(std::string(SeatDisplayName(board, 3)), "carol");
+    EXPECT_EQ(std::string(SeatDisplayName(board, 6)), "");
+    EXPECT_EQ(std::string(SeatDisplayName(board, -1)), "");
     // A blank nickname shows the user name; a field without its end is read
     // to its size and no further.
     tagUSERINFO user{};
@@ -541,10 +540,10 @@ TEST_F(SeatPopupHoverTest, NotOverMyOwnOrAFreeSeatNorDuringAGame) {
     RestOn(NameLineCentre(wnd->Viewpoint().ViewOf(0)));
     RestOn(NameLineCentre(wnd->Viewpoint().ViewOf(2)));
     EXPECT_FALSE(PopupShown());
-    theBoard.SetGameState(8);
+    board.SetGameState(8);
     RestOn(NameLineCentre(bobView));
     EXPECT_FALSE(PopupShown());
-    theBoard.SetGameState(0);
+    board.SetGameState(0);
 }
 
 TEST_F(SeatPopupHoverTest, ItGoesWhenTheCursorLeavesTheSeatEmptiesOrAGameStarts) {
@@ -562,14 +561,14 @@ TEST_F(SeatPopupHoverTest, ItGoesWhenTheCursorLeavesTheSeatEmptiesOrAGameStarts)
     RestOn(NameLineCentre(bobView));
     EXPECT_TRUE(PopupShown());
 
-    theBoard.SetGameState(2);
+    board.SetGameState(2);
     wnd->Info().OnSeatPopupCheckTick();
     EXPECT_FALSE(PopupShown());
-    theBoard.SetGameState(0);
+    board.SetGameState(0);
 
     RestOn(NameLineCentre(bobView));
     ASSERT_TRUE(PopupShown());
-    theBoard.SetUserInfo(1, tagUSERINFO{});
+    board.SetUserInfo(1, tagUSERINFO{});
     wnd->Info().OnSeatPopupCheckTick();
     EXPECT_FALSE(PopupShown());
 }

@@ -117,7 +117,7 @@ TEST_F(GameWndMarksTest, MarksPanesAndTextsStandClearOfWhatTheyWouldHide) {
     // A ready mark shown over a seat's multiple pane stands clear of it; the
     // pane that comes with a game keeps its place under the ready marks
     // that go as it starts.
-    theBoard.GetTableHead().nMultiple[4] = 2;
+    board.GetTableHead().nMultiple[4] = 2;
     wnd->OnChangeSeatScene(); // the seats' panes, as a seat change shows them
     ASSERT_TRUE(Shown(kMultiplePane + 4));
     const POINT pane = At(kMultiplePane + 4);

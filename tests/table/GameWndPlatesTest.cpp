@@ -49,7 +49,7 @@ protected:
 TEST_F(GameWndPlatesTest, OpponentsNamesTakeTheSecondColour) {
     ASSERT_NE(layout.m_clrText, layout.m_clrText2);
     for (int seat = 0; seat < kSeatCount; ++seat)
-        theBoard.SetUserInfo(seat, Named("player", ""));
+        board.SetUserInfo(seat, Named("player", ""));
     ASSERT_TRUE(CreateTable());
     for (int view = 0; view < kSeatCount; ++view) {
         const bool opponent = view % 2 == 1;
@@ -60,8 +60,8 @@ TEST_F(GameWndPlatesTest, OpponentsNamesTakeTheSecondColour) {
 }
 
 TEST_F(GameWndPlatesTest, ANicknameTakesTheSecondLineAndABlankOneIsNone) {
-    theBoard.SetUserInfo(0, Named("alone", " "));
-    theBoard.SetUserInfo(2, Named("named", "nick"));
+    board.SetUserInfo(0, Named("alone", " "));
+    board.SetUserInfo(2, Named("named", "nick"));
     ASSERT_TRUE(CreateTable());
     const CRect alone = NameLines(0);
     const std::vector<int> aloneRows = RowsOf(alone, layout.m_clrText);
@@ -80,13 +80,13 @@ TEST_F(GameWndPlatesTest, ANicknameTakesTheSecondLineAndABlankOneIsNone) {
 }
 
 TEST_F(GameWndPlatesTest, AnEmptySeatHasNoPlateText) {
-    theBoard.SetUserInfo(1, Named("somebody", ""));
+    board.SetUserInfo(1, Named("somebody", ""));
     ASSERT_TRUE(CreateTable());
     EXPECT_FALSE(RowsOf(NameLines(1), layout.m_clrText2).empty());
     EXPECT_TRUE(RowsOf(NameLines(3), layout.m_clrText2).empty());
     EXPECT_TRUE(RowsOf(NameLines(3), layout.m_clrText).empty());
     // A seat taken later shows once its plate is redrawn.
-    theBoard.SetUserInfo(3, Named("late", ""));
+    board.SetUserInfo(3, Named("late", ""));
     wnd->RefreshSeat(3);
     EXPECT_FALSE(RowsOf(NameLines(3), layout.m_clrText2).empty());
 }
@@ -95,14 +95,15 @@ TEST_F(GameWndPlatesTest, AnEmptySeatHasNoPlateText) {
 class BackgroundTable : public TestTableWnd {
 public:
     using CGameWnd::DrawBackground;
+    using TestTableWnd::TestTableWnd;
 };
 
 // A plate's repaint draws a fresh piece of the background under it, as a
 // whole background is drawn, and leaves the rest of the background alone.
 TEST_F(GameWndPlatesTest, APlateRepaintDrawsItsOwnPieceAsTheWholeBackgroundIs) {
     for (int seat = 0; seat < kSeatCount; ++seat)
-        theBoard.SetUserInfo(seat, Named("player", ""));
-    auto* table = new BackgroundTable;
+        board.SetUserInfo(seat, Named("player", ""));
+    auto* table = new BackgroundTable(board);
     ASSERT_TRUE(CreateTable(table));
     platform::Surface& back = BackSurface();
     const int cx = back.Width(), cy = back.Height();
@@ -111,8 +112,8 @@ TEST_F(GameWndPlatesTest, APlateRepaintDrawsItsOwnPieceAsTheWholeBackgroundIs) {
         for (int x = 0; x < cx; ++x)
             before[size_t(y) * size_t(cx) + size_t(x)] = back.GetPixel(x, y) & 0xFFFFFF;
 
-    theBoard.SetUserInfo(3, Named("newcomer", "nick"));
-    theBoard.SetUserInfo(4, Named("unseen", "")); // not repainted: stays as it was
+    board.SetUserInfo(3, Named("newcomer", "nick"));
+    board.SetUserInfo(4, Named("unseen", "")); // not repainted: stays as it was
     wnd->RefreshSeat(3);
 
     CDC whole;
@@ -144,7 +145,7 @@ TEST_F(GameWndPlatesTest, APlateRepaintDrawsItsOwnPieceAsTheWholeBackgroundIs) {
 TEST_F(GameWndPlatesTest, TheTableAfterADealIsSavedForALook) {
     const char* names[kSeatCount] = {"我", "东风", "南风", "西风", "北风", "中"};
     for (int seat = 0; seat < kSeatCount; ++seat)
-        theBoard.SetUserInfo(seat, Named(names[seat], seat % 2 ? "昵称" : ""));
+        board.SetUserInfo(seat, Named(names[seat], seat % 2 ? "昵称" : ""));
     ASSERT_TRUE(CreateDealingTable());
     wnd->showNotices = true;
     ASSERT_TRUE(StartDealRecord());

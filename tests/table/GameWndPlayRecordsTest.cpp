@@ -19,14 +19,14 @@ protected:
     void SetUp() override {
         RecordsTest::SetUp();
         SeatSix(kRuleCardsInClear | kRuleTribute);
-        theBoard.SetGameState(kStatePlay);
+        board.SetGameState(kStatePlay);
     }
 };
 
 TEST_F(GameWndPlays, ALeaderWithPlaysOnTheTableEndsTheRoundOneSecondLater) {
     // The round's play came with the snapshot: nothing lies on the table.
-    theBoard.AddPlay(0, CGameLogic::GetCardType(std::vector<int>{9}.data(), 1));
-    theBoard.SetPlayCounter(4);
+    board.AddPlay(0, CGameLogic::GetCardType(std::vector<int>{9}.data(), 1));
+    board.SetPlayCounter(4);
     auto pass = Play(1, kActionPass, {});
     pass->nActionMask[0] = kActionTakeOut; // exactly 16: seat 0 leads anew
     Deliver(*pass);
@@ -53,15 +53,15 @@ TEST_F(GameWndPlays, IPassAtOnceWhenIHoldFewerCardsThanThePlay) {
     Deliver(*play);
     EXPECT_EQ(Sent(kMsgPlay).size(), 1u);
     // In trusteeship the referee answers for me.
-    theBoard.SetTrustWord(kMe, kTrustOwn);
+    board.SetTrustWord(kMe, kTrustOwn);
     GiveMeHand({20});
     Deliver(*play);
     EXPECT_EQ(Sent(kMsgPlay).size(), 1u);
 
     // A seat that leads is never passed for, nor given the short clock, even
     // when the round's end was not told and old plays are still listed.
-    theBoard.SetTrustWord(kMe, 0);
-    theBoard.SetPlayCounter(0);
+    board.SetTrustWord(kMe, 0);
+    board.SetPlayCounter(0);
     auto lead = Play(3, kActionPass, {});
     lead->nActionMask[kMe] = kActionTakeOut;
     Deliver(*lead);
@@ -83,7 +83,7 @@ TEST_F(GameWndPlays, TheProgramsWindowFlashesOnlyWhenTheTableWaitsForMe) {
     GiveMeHand({20, 21, 22, 23});
     Deliver(*play);
     EXPECT_EQ(surfaces->FlashCount(parent.m_hWnd), 1);
-    theBoard.SetTrustWord(kMe, kTrustOwn); // the referee answers for me
+    board.SetTrustWord(kMe, kTrustOwn); // the referee answers for me
     Deliver(*play);
     EXPECT_EQ(surfaces->FlashCount(parent.m_hWnd), 1);
 }
@@ -125,7 +125,7 @@ TEST_F(GameWndTributes, ACleanSweepsMarkHoldsTheResultPaneBackUntilItEnds) {
     Deliver(start);
     Tick(500); // the mark plays to its end
     EXPECT_NE(wnd->FindSpritePos(501), nullptr) << "the result pane after the mark";
-    EXPECT_EQ(theBoard.GetStartFlag(0), 1) << "a start during the mark outlasts it";
+    EXPECT_EQ(board.GetStartFlag(0), 1) << "a start during the mark outlasts it";
     EXPECT_FALSE(Shown(kChuanSanHuSprite));
 }
 
@@ -154,10 +154,10 @@ TEST_F(GameWndPhases, LimitsPastWhatATimerHoldsWaitAsLongAsOneCanInsteadOfRunnin
         InitGousijiMsg(gousiji);
         gousiji.nSeat = kMe;
         Deliver(gousiji);
-        ASSERT_EQ(theBoard.GetSeatActionMask(kMe), kActionAnswer);
+        ASSERT_EQ(board.GetSeatActionMask(kMe), kActionAnswer);
         Tick(300);
         EXPECT_TRUE(client.sent.empty()) << limit << ": nothing told or answered for me yet";
-        EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionAnswer);
+        EXPECT_EQ(board.GetSeatActionMask(kMe), kActionAnswer);
         // The wait ends, once, after the longest a timer waits.
         clock.Advance(USER_TIMER_MAXIMUM);
         platform_test::PumpPending();

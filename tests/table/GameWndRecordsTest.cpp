@@ -13,7 +13,7 @@ using GameWndRecords = RecordsTest;
 
 TEST_F(GameWndRecords, IdsWithoutAHandlerShowTheirNumberAndChangeNothing) {
     SeatSix();
-    const int state = theBoard.GetGameState();
+    const int state = board.GetGameState();
     tagTIMETICKMSG tick;
     InitTimeTickMsg(tick);
     Deliver(tick);
@@ -29,7 +29,7 @@ TEST_F(GameWndRecords, IdsWithoutAHandlerShowTheirNumberAndChangeNothing) {
     }
     EXPECT_TRUE(client.holds.empty());
     EXPECT_TRUE(wnd->IsReceiveReady());
-    EXPECT_EQ(theBoard.GetGameState(), state);
+    EXPECT_EQ(board.GetGameState(), state);
 }
 
 TEST_F(GameWndRecords, AWatchersSnapshotAndSeatChangesDrawTheWatchedSeatsHand) {
@@ -91,7 +91,7 @@ TEST_F(GameWndRecords,
     // The game ends; the watcher sits down on the empty seat 2 and gets the
     // seat's own buttons back: the start, the sound panel, the exchange, the
     // betting, and trusteeship once the next game runs.
-    theBoard.ResetGameData();
+    board.ResetGameData();
     client.m_nMySeat = kMe;
     client.m_bWatcher = FALSE;
     client.OnChangeSeat();

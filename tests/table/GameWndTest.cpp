@@ -23,6 +23,7 @@ constexpr int kHeight = 768;
 // A table window that keeps the records the client hands it.
 class RecordingGameWnd : public CGameWnd {
 public:
+    using CGameWnd::CGameWnd;
     std::vector<int>* recordLengths = nullptr;
 
 protected:
@@ -89,7 +90,8 @@ protected:
     TempFolder config;
     LogCapture log;
     CGameLayout layout;
-    RecordingClient client;
+    CGameLogic board;
+    RecordingClient client{board};
     std::vector<Delivered> parentLog;
     platform_test::RecordingWnd parent;
     CGameWnd* wnd = nullptr;
@@ -129,7 +131,7 @@ TEST_F(GameWndTest, TheRuntimeClassMakesATableWindowWithItsParts) {
 
 TEST_F(GameWndTest, RecordsReachTheTableOnlyWhileItIsLinked) {
     std::vector<int> lengths;
-    auto* table = new RecordingGameWnd;
+    auto* table = new RecordingGameWnd(board);
     table->recordLengths = &lengths;
     std::vector<BYTE> record = StartRecord();
 
@@ -152,9 +154,9 @@ TEST_F(GameWndTest, RecordsReachTheTableOnlyWhileItIsLinked) {
 }
 
 TEST_F(GameWndTest, DestroyingAnotherTableLeavesTheLinkAlone) {
-    ASSERT_TRUE(CreateTable(new CGameWnd));
+    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
     CGameWnd* first = wnd;
-    auto* second = new CGameWnd;
+    auto* second = new CGameWnd(board);
     second->SetLayout(&layout);
     second->SetClient(&client);
     ASSERT_TRUE(second->Create(nullptr, "", WS_CHILD, CRect(0, 0, 200, 100), &parent, 101));
@@ -165,7 +167,7 @@ TEST_F(GameWndTest, DestroyingAnotherTableLeavesTheLinkAlone) {
 }
 
 TEST_F(GameWndTest, TheSoundPluginsPeerDataGoesToTheOtherSeats) {
-    ASSERT_TRUE(CreateTable(new CGameWnd));
+    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
     BYTE data[kSoundPeerDataSize];
     for (int i = 0; i < kSoundPeerDataSize; ++i)
         data[i] = BYTE(i * 3);
@@ -194,7 +196,7 @@ TEST(GameWndNames, ThePictureFolderIsTheThemeFileWithoutItsExtension) {
 }
 
 TEST_F(GameWndTest, TheEmptyTableShowsTheFeltTheCentreAndTheSixSeatFrames) {
-    ASSERT_TRUE(CreateTable(new CGameWnd));
+    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
     SaveSheet("game_wnd_empty_table.png", Background());
 
     // The felt is green, the seat frames are wood (red over green).
@@ -228,7 +230,7 @@ TEST_F(GameWndTest, TheTableMaskLeavesBlackWhereItIsBlack) {
     }
     layout.m_bmpBackA.DeleteObject();
     layout.m_bmpBackA.Attach(mask.Detach());
-    ASSERT_TRUE(CreateTable(new CGameWnd));
+    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
     EXPECT_EQ(BackPixel(kWidth / 4, 20), 0u);
     EXPECT_EQ(BackPixel(kWidth / 2 - 2, kHeight - 300), 0u);
     EXPECT_NE(BackPixel(kWidth * 3 / 4, 20), 0u);
@@ -236,7 +238,7 @@ TEST_F(GameWndTest, TheTableMaskLeavesBlackWhereItIsBlack) {
 
 TEST_F(GameWndTest, WithoutTablePicturesTheTableIsBlackAndSaysWhy) {
     layout.m_bmpBack.DeleteObject();
-    ASSERT_TRUE(CreateTable(new CGameWnd));
+    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
     EXPECT_EQ(BackPixel(300, 80), 0u);
     EXPECT_TRUE(Logged("table picture is missing"));
 }

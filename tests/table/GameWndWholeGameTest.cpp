@@ -101,26 +101,25 @@ protected:
         }
         if (!watching && (id == kMsgPlay || id == kMsgDeal || id == kMsgTribute ||
                           id == kMsgReturnTribute || id == kMsgBuy3)) {
-            EXPECT_EQ(theBoard.GetHandCardCount(kMe), e.handCount[kMe])
+            EXPECT_EQ(board.GetHandCardCount(kMe), e.handCount[kMe])
                 << "my hand after record " << std::hex << id;
         }
-        if (id == kMsgPlay && !(theBoard.GetRuleFlags() & kRuleThrees)) {
+        if (id == kMsgPlay && !(board.GetRuleFlags() & kRuleThrees)) {
             for (int seat = 0; seat < kSeatCount; ++seat)
                 if (seat != kMe && e.handCount[seat] <= 10 && e.handCount[seat] > 0 &&
-                    theBoard.GetSeatHandCount(seat) <= 10) {
-                    EXPECT_EQ(theBoard.GetSeatHandCount(seat), e.handCount[seat])
-                        << "seat " << seat;
+                    board.GetSeatHandCount(seat) <= 10) {
+                    EXPECT_EQ(board.GetSeatHandCount(seat), e.handCount[seat]) << "seat " << seat;
                 }
         }
         if (id == kMsgPlaces) {
-            EXPECT_EQ(theBoard.GetPlaces(), e.places);
+            EXPECT_EQ(board.GetPlaces(), e.places);
         }
         if (id == kMsgGameOver) {
             for (int seat = 0; seat < kSeatCount; ++seat) {
-                EXPECT_EQ(theBoard.GetUserInfo(seat).nScore, e.score[seat]) << seat;
-                EXPECT_EQ(theBoard.GetUserInfo(seat).nBeans, e.beans[seat]) << seat;
+                EXPECT_EQ(board.GetUserInfo(seat).nScore, e.score[seat]) << seat;
+                EXPECT_EQ(board.GetUserInfo(seat).nBeans, e.beans[seat]) << seat;
             }
-            EXPECT_EQ(theBoard.GetHistory().size(), e.history);
+            EXPECT_EQ(board.GetHistory().size(), e.history);
         }
     }
 
@@ -137,7 +136,7 @@ TEST_F(WholeGames, PlainRulesMatchTheRefereeRecordByRecord) {
     ASSERT_EQ(gameOvers.size(), 2u);
     // The scores shown are the settlement's.
     for (int seat = 0; seat < kSeatCount; ++seat)
-        EXPECT_EQ(theBoard.GetUserInfo(seat).nScore, gameOvers.back().users[seat].nScore);
+        EXPECT_EQ(board.GetUserInfo(seat).nScore, gameOvers.back().users[seat].nScore);
     SaveWindowSheet("records_game_over.png");
 }
 

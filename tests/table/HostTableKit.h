@@ -36,10 +36,11 @@ struct DrawnCard {
 // the test's table host instead of a socket.
 class SeenTableWnd : public TestTableWnd {
 public:
+    explicit SeenTableWnd(CGameLogic& board) : TestTableWnd(board), places{board} {}
     std::function<void(int seat, int watch)> onSeatRequest;
     // The places of the table's layout, to tell which seat a drawn card or
     // clock is at; the layout is kept as the table is given it.
-    CTableWndFields places{theBoard};
+    CTableWndFields places;
     void SetLayout(CGameLayout* layout) {
         places.pLayout = layout;
         TestTableWnd::SetLayout(layout);
@@ -232,13 +233,12 @@ protected:
     void SetUp() override {
         WireTest::SetUp();
         platform::StartDisplay(platform::DisplayKind::Headless);
-        ClearBoard();
         ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
         SetTableAppLink(&app);
         ASSERT_TRUE(parent.CreateTop(&parentLog, 1024, 768));
         if (MouseFindsTable())
             parent.ShowWindow(SW_SHOW); // the mouse finds only shown windows
-        wnd = new Table;
+        wnd = new Table(board);
         wnd->SetLayout(&layout);
         wnd->SetClient(&client);
         ASSERT_TRUE(wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1024, 768), &parent,
@@ -263,8 +263,6 @@ protected:
         platform_test::PumpPending();
         SetPosResolver(nullptr);
         SetTableAppLink(nullptr);
-        ClearBoard();
-        theBoard.SetGameState(kStateWaitStart);
         WireTest::TearDown();
         platform::StopDisplay();
     }
@@ -345,8 +343,8 @@ protected:
     // records and input, and my mask offers a play.
     bool MyTurn() const {
         return wnd->IsReceiveReady() && wnd->IsInputAllowed() &&
-               theBoard.GetGameState() == kStatePlay &&
-               (theBoard.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) != 0;
+               board.GetGameState() == kStatePlay &&
+               (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) != 0;
     }
     // What changes when the referee takes a play of mine.
     std::vector<int> Fingerprint() {
@@ -360,7 +358,8 @@ protected:
     TestTableApp app;
     LogCapture log;
     CGameLayout layout;
-    CGameNetClient client{theBoard};
+    CGameLogic board; // fresh for each test
+    CGameNetClient client{board};
     std::vector<platform_test::Delivered> parentLog;
     platform_test::RecordingWnd parent;
     Table* wnd = nullptr;

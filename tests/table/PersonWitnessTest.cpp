@@ -133,7 +133,6 @@ protected:
         parent.DestroyWindow();
         platform_test::PumpPending();
         SetTableAppLink(nullptr);
-        ClearBoard();
         unsetenv("PELLOR_CONFIG_DIR");
         DisplayTest::TearDown();
     }
@@ -334,9 +333,7 @@ protected:
     void OpenTable(const std::string& rules, uint32_t seed, bool watcher, int cardOrder,
                    bool roomMode = false) {
         CloseTable();
-        ClearBoard();
-        theBoard.ResetGameData();
-        theBoard.ClearHistory();
+        FreshBoard(board);
         app.cardOrder = cardOrder;
         client.m_nMySeat = kMe;
         client.m_bWatcher = watcher ? TRUE : FALSE;
@@ -375,7 +372,7 @@ protected:
     }
     // The table window as the program makes it when it comes to a table.
     void MakeWindow() {
-        wnd = new SeenTableWnd;
+        wnd = new SeenTableWnd(board);
         wnd->showNotices = true; // as the window shows them
         frames = std::make_unique<FrameChecks>(*wnd, layout);
         if (!pictures)
@@ -412,9 +409,7 @@ protected:
     void Reconnect() {
         table->Dropped(kClientId);
         DropWindow();
-        ClearBoard();
-        theBoard.ResetGameData();
-        theBoard.ClearHistory();
+        FreshBoard(board);
         // What was on its way to the old connection is lost with it.
         inbox.clear();
         forwarded = client.sent.size();
@@ -580,7 +575,7 @@ protected:
     std::vector<FrameChecks::Plate> Plates() {
         std::vector<FrameChecks::Plate> plates;
         for (int seat = 0; seat < kSeatCount; ++seat) {
-            if (theBoard.GetUserInfo(seat).szUserName[0] == '\0')
+            if (board.GetUserInfo(seat).szUserName[0] == '\0')
                 continue;
             const int view = wnd->Viewpoint().ViewOf(seat);
             const POINT at = ResolvePos(layout.m_posAvatar[view]);
@@ -606,7 +601,7 @@ protected:
         });
         // The state as the table has been told it (the referee's runs ahead
         // of the records still on their way).
-        const int state = theBoard.GetGameState();
+        const int state = board.GetGameState();
         for (const auto& [id, text] : up) {
             const NoticeSeen& seen =
                 noticesSeen.emplace(id, NoticeSeen{text, state, restarts}).first->second;
@@ -928,7 +923,7 @@ protected:
         for (const DrawnCard& c : drawn)
             weighed.push_back(tagHANDENTRY{c.face, -1, 0});
         if (app.cardOrder != 0) {
-            const bool threesLast = (theBoard.GetRuleFlags() & kRuleThrees) != 0;
+            const bool threesLast = (board.GetRuleFlags() & kRuleThrees) != 0;
             for (tagHANDENTRY& e : weighed) {
                 const int rank = Rank(e.nCard);
                 e.nWeight = rank == kRankBigJoker     ? 19
@@ -1107,8 +1102,8 @@ protected:
         const auto seat = [](int s) { return s >= 0 && s < kSeatCount; };
         if (m.nSeat == kSeatCount || !m.bExchanged || !seat(m.nBuyer) || !seat(m.nSeller))
             return;
-        tradesUnworded.push_back({"[" + std::string(SeatDisplayName(theBoard, m.nBuyer)) + "]",
-                                  "[" + std::string(SeatDisplayName(theBoard, m.nSeller)) + "]",
+        tradesUnworded.push_back({"[" + std::string(SeatDisplayName(board, m.nBuyer)) + "]",
+                                  "[" + std::string(SeatDisplayName(board, m.nSeller)) + "]",
                                   At(m.nBuyer)});
         LookForTradeLines();
     }
@@ -1708,7 +1703,7 @@ protected:
                   At(me) + "the game started again after two revolutions and no notice said so");
         if (id == kMsgDeal)
             restartWordsDue = false;
-        if (id == kMsgDeal && !client.m_bWatcher && (theBoard.GetRuleFlags() & kRuleThrees)) {
+        if (id == kMsgDeal && !client.m_bWatcher && (board.GetRuleFlags() & kRuleThrees)) {
             tagDEALMSG m{};
             read(m);
             if (CGameLogic::CountRankCards(m.hand, kHandSize, kRankThree) == 0)
@@ -1849,7 +1844,7 @@ protected:
             if (client.m_bWatcher && gamesAtTable >= 1 && !left &&
                 Referee().GetGameState() == kStateWaitStart)
                 left = table->BotLeaves(kMe);
-            if (client.m_bWatcher && left && theBoard.GetUserInfo(kMe).szUserName[0] == '\0' &&
+            if (client.m_bWatcher && left && board.GetUserInfo(kMe).szUserName[0] == '\0' &&
                 seatRequests.empty() && GetTickCount() - wnd->GetSeatChangeTick() > 3500)
                 ClickNameLine(kMe);
             if (!client.m_bWatcher) {
@@ -1896,7 +1891,8 @@ protected:
     // what it sends is forwarded to the table from the first record not yet
     // forwarded; a record it stopped reading for holds the next until the
     // window opens the receive gate (its held record ended).
-    RecordingClient client;
+    CGameLogic board;
+    RecordingClient client{board};
     size_t forwarded = 0;
     std::vector<platform_test::Delivered> parentLog;
     platform_test::RecordingWnd parent;

@@ -109,7 +109,6 @@ protected:
     void SetUp() override {
         ClientKitTest::SetUp();
         setenv("PELLOR_CONFIG_DIR", config.Path().c_str(), 1);
-        ResetTableBoard();
         SetTableAppLink(&app);
         client.m_nMySeat = kMe;
         client.m_bWatcher = FALSE;
@@ -130,10 +129,6 @@ protected:
         link.DestroyWindow();
         platform_test::PumpPending();
         SetTableAppLink(nullptr);
-        ClearBoard();
-        theBoard.SetGameState(kStateWaitStart);
-        for (int seat = 0; seat < kSeatCount; ++seat)
-            theBoard.SetSeatActionMask(seat, 0);
         unsetenv("PELLOR_CONFIG_DIR");
         ClientKitTest::TearDown();
     }
@@ -167,7 +162,7 @@ protected:
     TestTableApp app;
     RecordingView view;
     TableViewpoint viewpoint;
-    CTableRecords records{theBoard, viewpoint, view, view, view};
+    CTableRecords records{board, viewpoint, view, view, view};
     std::vector<platform_test::Delivered> linkLog;
     DispatchingLink link;
 };

@@ -157,7 +157,7 @@ TEST_F(ShownCardsTest, ShownCardsRiseTenPixelsAndADragSweepsEveryLittleCard) {
     Settle();
     EXPECT_EQ(hands.CountSelectedLeft(), 8);
     EXPECT_EQ(at(3)->y, y - 20 - 10);
-    theBoard.SetRuleFlags(kRuleCardsLeftNotice);
+    board.SetRuleFlags(kRuleCardsLeftNotice);
     hands.ClearSelection();
     EXPECT_EQ(hands.CountSelectedLeft(), 0);
     hands.SelectShownCard(std::next(hands.GetLeftShown().begin(), 2)->pos, TRUE);

@@ -23,7 +23,7 @@ class TableActionsTest : public WithDeal<TableInputTest> {};
 
 TEST_F(TableActionsTest, TakeOutSendsExactlyTheRaisedCardsOnce) {
     GiveHand({kFourA, kFourB, kNineA, kKingA});
-    for (int32_t& limit : theBoard.GetTableHead().nTimeLimit)
+    for (int32_t& limit : board.GetTableHead().nTimeLimit)
         limit = 30; // my clock does not run out meanwhile
     // Seat 3 leads a pair of threes; I may take out or pass.
     auto lead = Play(3, kActionTakeOut, {kThreeA, Card(1, 0)});
@@ -63,13 +63,13 @@ TEST_F(TableActionsTest, ARefusedPlayKeepsTheCardsAndNamesTheReason) {
     EXPECT_EQ(Raised(), (std::vector<int>{kFourA, kNineA}));
 
     // A pair of fours cannot beat a pair of aces.
-    theBoard.AddPlay(1, PairOfAces());
+    board.AddPlay(1, PairOfAces());
     wnd->Hands().ClearSelection();
     Raise(kFourA);
     Raise(kFourB);
     Command(kCmdTakeOut);
     const int pair[2] = {kFourA, kFourB};
-    const int refusal = theBoard.CheckTakeOut(kMe, pair, 2);
+    const int refusal = board.CheckTakeOut(kMe, pair, 2);
     ASSERT_NE(refusal, 1);
     EXPECT_TRUE(Noticed(Text(PlayRefusalString(refusal))));
     EXPECT_EQ(Raised(), (std::vector<int>{kFourA, kFourB}));
@@ -79,7 +79,7 @@ TEST_F(TableActionsTest, ARefusedPlayKeepsTheCardsAndNamesTheReason) {
 TEST_F(TableActionsTest, CardsAlreadyPlayedAreRefused) {
     GiveHand({kFourA, kFourB, kNineA});
     MyTurn(kActionTakeOut);
-    tagCARD* hand = theBoard.GetHand(kMe);
+    tagCARD* hand = board.GetHand(kMe);
     for (int i = 0; i < 3; ++i)
         if (hand[i].code == kFourB)
             hand[i].flags |= kCardPlayed;
@@ -114,7 +114,7 @@ TEST_F(TableActionsTest, NothingRaisedOrNoTurnOrAnimationDoesNothing) {
 TEST_F(TableActionsTest, APlayThatLeavesTheJokerBehindIsRefused) {
     GiveHand({kFourA, kFourB, SmallJoker()});
     MyTurn(kActionTakeOut);
-    theBoard.SetSeatStatus(kMe, kStatusLastPlay, 1);
+    board.SetSeatStatus(kMe, kStatusLastPlay, 1);
     Raise(kFourA);
     Raise(kFourB);
     Command(kCmdTakeOut);
@@ -141,10 +141,10 @@ TEST_F(TableActionsTest, PassLetAndGiveUpGoOnlyWhereTheMaskAllows) {
     EXPECT_TRUE(Plays()[0].codes.empty());
     EXPECT_TRUE(Raised().empty()) << "a pass puts the cards down";
 
-    theBoard.SetPlayCounter(7); // the table moved on
+    board.SetPlayCounter(7); // the table moved on
     MyTurn(kActionLet | kActionGiveUp);
     Command(kCmdRangpai);
-    theBoard.SetPlayCounter(8);
+    board.SetPlayCounter(8);
     Command(kCmdGaveUp);
     ASSERT_EQ(Plays().size(), 3u);
     EXPECT_EQ(Plays()[1].type, kActionLet);
@@ -155,7 +155,7 @@ TEST_F(TableActionsTest, TheHintCyclesThroughTheSearchAndWraps) {
     GiveHand({kFourA, kFourB, kNineA, kKingA, Card(1, 10)});
     MyTurn(kActionTakeOut);
     std::vector<CardType> expected;
-    theBoard.Search(0, kMe, expected);
+    board.Search(0, kMe, expected);
     ASSERT_GE(expected.size(), 2u);
     for (size_t press = 0; press < expected.size() + 2; ++press) {
         Command(kCmdSearch);
@@ -169,7 +169,7 @@ TEST_F(TableActionsTest, TheHintCyclesThroughTheSearchAndWraps) {
 
 TEST_F(TableActionsTest, AHintWithoutCandidatesPassesOrGivesUpOrWaits) {
     GiveHand({kFourA, kNineA});
-    theBoard.AddPlay(1, PairOfAces());
+    board.AddPlay(1, PairOfAces());
     MyTurn(kActionTakeOut);
     Command(kCmdSearch);
     EXPECT_TRUE(client.sent.empty()) << "neither pass nor give up allowed";
@@ -177,7 +177,7 @@ TEST_F(TableActionsTest, AHintWithoutCandidatesPassesOrGivesUpOrWaits) {
     Command(kCmdSearch);
     ASSERT_EQ(Plays().size(), 1u);
     EXPECT_EQ(Plays()[0].type, kActionPass);
-    theBoard.SetPlayCounter(3);
+    board.SetPlayCounter(3);
     MyTurn(kActionShao | kActionGiveUp);
     Command(kCmdSearch);
     ASSERT_EQ(Plays().size(), 2u);
@@ -185,7 +185,7 @@ TEST_F(TableActionsTest, AHintWithoutCandidatesPassesOrGivesUpOrWaits) {
 }
 
 TEST_F(TableActionsTest, ThePointRecordIsExact) {
-    theBoard.SetGameState(kStatePointRound1);
+    board.SetGameState(kStatePointRound1);
     Command(kCmdDeclPoint);
     Command(kCmdDeclPointOpen);
     Command(kCmdDeclNoPoint);
@@ -202,7 +202,7 @@ TEST_F(TableActionsTest, AReturnMustFitTheTributeAndTheRules) {
     GiveHand({kFourA, kFourB, kNineA, kThreeA});
     tagUSERINFO target = User("target", 4, 100);
     strcpy(target.szNickName, " ");
-    theBoard.SetUserInfo(4, target);
+    board.SetUserInfo(4, target);
     Deliver(*ReturnDue(1, 4, kMe, 2));
 
     Command(kCmdReturnTribute);
@@ -212,7 +212,7 @@ TEST_F(TableActionsTest, AReturnMustFitTheTributeAndTheRules) {
     char wanted[256];
     snprintf(wanted, sizeof wanted, Text(IDS_RETURN_COUNT_WRONG).c_str(), "target", 2, "憋");
     EXPECT_TRUE(Noticed(wanted));
-    theBoard.SetRuleFlags(kRuleCardsInClear | kRuleThrees);
+    board.SetRuleFlags(kRuleCardsInClear | kRuleThrees);
     Raise(kThreeA);
     Command(kCmdReturnTribute);
     EXPECT_TRUE(Noticed(Text(IDS_RETURN_NO_THREE)));
@@ -281,8 +281,8 @@ TEST_F(TableActionsTest, AWatcherSendsNothingFromAnyButton) {
 }
 
 TEST_F(TableActionsTest, ChipsChooseTheMultipleUpToTheTablesLargest) {
-    theBoard.GetTableHead().nMaxMultiple = 4;
-    theBoard.SetUserInfo(kMe, User("me", kMe, 1000));
+    board.GetTableHead().nMaxMultiple = 4;
+    board.SetUserInfo(kMe, User("me", kMe, 1000));
     wnd->ShowStartPane(TRUE, 1);
     Command(408);
     Command(403); // no chip of 3
@@ -335,7 +335,7 @@ TEST_F(TableActionsTest, TrusteeshipCannotBeLeftAfterMoreThanThreeSwitches) {
 }
 
 TEST_F(TableActionsTest, CuesGoToThePartnerWhoseShownCardsAreRaised) {
-    theBoard.SetRuleFlags(kRuleCardsInClear | kRuleCardsLeftNotice);
+    board.SetRuleFlags(kRuleCardsInClear | kRuleCardsLeftNotice);
     MyTurn(kActionTakeOut);
     const int left = CGameLogic::GetNextTeammate(kMe);
     const int shown[3] = {kFourA, kFourB, kKingA};

@@ -14,7 +14,7 @@ namespace table_test {
 template <class Fixture> class WithDeal : public Fixture {
 protected:
     // The table made to run its sprites' end events (not to keep them).
-    bool CreateDealingTable() { return this->CreateTable(new TestTableWnd); }
+    bool CreateDealingTable() { return this->CreateTable(new TestTableWnd(this->board)); }
     // My deal of 36 cards (every sixth code) as the referee sends it, and the
     // shuffle played out: true once the deal is under way, before its first
     // card.

@@ -15,6 +15,7 @@ namespace {
 // showed at that moment.
 class DealWatchTable : public TestTableWnd {
 public:
+    using TestTableWnd::TestTableWnd;
     std::vector<int> dealtSeats;
     bool shuffleRanAtFirstCard = true;
     int backsShownAtFirstCard = -1;

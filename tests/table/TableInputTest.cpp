@@ -58,9 +58,9 @@ protected:
 };
 
 TEST_F(TableInputEventsTest, SeatChangesAreThrottledFromTheTablesOpening) {
-    theBoard.SetRuleFlags(kRuleCardsInClear | kRuleChatWatchTarget);
-    theBoard.SetUserInfo(kMe, User("me", kMe, 100));
-    theBoard.SetUserInfo(4, User("other", 4, 100));
+    board.SetRuleFlags(kRuleCardsInClear | kRuleChatWatchTarget);
+    board.SetUserInfo(kMe, User("me", kMe, 100));
+    board.SetUserInfo(4, User("other", 4, 100));
     const std::string tooSoon = "对不起,您换座位太频繁!请稍后再试!";
     wnd->OnLButtonDownEx(0, NameLineOf(5).x, NameLineOf(5).y);
     EXPECT_TRUE(Noticed(tooSoon)) << "within 3 s of the table's opening";
@@ -81,7 +81,7 @@ TEST_F(TableInputEventsTest, SeatChangesAreThrottledFromTheTablesOpening) {
     // A watcher during a game asks to watch a taken seat.
     client.m_bWatcher = TRUE;
     wnd->UpdateViewpoint();
-    theBoard.SetGameState(kStatePlay);
+    board.SetGameState(kStatePlay);
     clock.Advance(1);
     wnd->OnLButtonDownEx(0, NameLineOf(4).x, NameLineOf(4).y);
     ASSERT_EQ(wnd->seatRequests.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(TableInputEventsTest, ADragSelectsWhatItSweptAndAClickTogglesOneCard) {
     // In trick play a click on a lowered card takes as many of its rank as
     // the last play has plain cards.
     const int pair[2] = {Card(0, 0), Card(1, 0)};
-    theBoard.AddPlay(1, CGameLogic::GetCardType(pair, 2));
+    board.AddPlay(1, CGameLogic::GetCardType(pair, 2));
     Run(100);
     Click(CentreOf(kFourB));
     const std::vector<int> same = Raised();
@@ -197,7 +197,7 @@ TEST_F(TableInputEventsTest, RightClicksPlayByState) {
     EXPECT_EQ(Plays()[0].type, kActionTakeOut);
     EXPECT_EQ(Plays()[0].codes, std::vector<int>{kNineA});
 
-    theBoard.SetPlayCounter(5);
+    board.SetPlayCounter(5);
     MyTurn(kActionShao | kActionGiveUp);
     wnd->Hands().ClearSelection();
     Mouse(platform::MouseAction::RightDown, kEmptyTable);
@@ -263,7 +263,7 @@ TEST_F(TableInputEventsTest, ClocksThatRunOutAnswerForThePlayer) {
     Command(kCmdTakeOut);
     EXPECT_EQ(client.sent.size(), 1u);
 
-    theBoard.SetPlayCounter(9);
+    board.SetPlayCounter(9);
     MyTurn(kActionPass);
     RunOut(kClockEventCannotBeat);
     ASSERT_EQ(Plays().size(), 1u);

@@ -98,7 +98,7 @@ TEST_F(TableLooksBackTest, TheyCloseForMyTurnAndLeaveMyPlayInViewWhenOpenedInIt)
         EXPECT_EQ(Plays().back().type, kActionPass) << where;
         Command(kCmdPrevturn);
         Command(kCmdReelOpen);
-        theBoard.SetPlayCounter(theBoard.GetPlayCounter() + 1); // the table moved on
+        board.SetPlayCounter(board.GetPlayCounter() + 1); // the table moved on
     }
 }
 

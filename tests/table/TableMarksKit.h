@@ -60,7 +60,7 @@ protected:
 
     StandInMarkHost host;
     RecordingView panes;
-    CTableMarks marks{theBoard, wnd, host, fields, panes};
+    CTableMarks marks{board, wnd, host, fields, panes};
 };
 
 } // namespace table_test

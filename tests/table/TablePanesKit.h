@@ -34,7 +34,6 @@ protected:
 
     void SetUp() override {
         ClientKitTest::SetUp();
-        ResetTableBoard();
         ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
         ASSERT_TRUE(wnd.CreateTable(1024, 768));
         sprite_test::PumpPending();
@@ -50,7 +49,6 @@ protected:
         SetAnchorWindow(nullptr);
         if (wnd.m_hWnd != nullptr)
             wnd.DestroyWindow();
-        ClearBoard();
         ClientKitTest::TearDown();
     }
 
@@ -68,11 +66,11 @@ protected:
     ProgramResources resources;
     CGameLayout layout;
     sprite_test::TestSpriteWnd wnd;
-    CTableWndFields fields{theBoard};
+    CTableWndFields fields{board};
     RecordingView view;
-    CTableRecords records{theBoard, fields.viewpoint, view, view, view};
+    CTableRecords records{board, fields.viewpoint, view, view, view};
     StandInPaneHost host;
-    CTablePanes panes{theBoard, wnd, host, fields, records};
+    CTablePanes panes{board, wnd, host, fields, records};
 };
 
 } // namespace table_test

@@ -16,14 +16,14 @@ class TablePanesTest : public TablePanesKitTest {
 protected:
     void SetUp() override {
         TablePanesKitTest::SetUp();
-        theBoard.SetRuleFlags(kRuleCardsInClear);
-        theBoard.GetTableHead().nMaxMultiple = 16;
+        board.SetRuleFlags(kRuleCardsInClear);
+        board.GetTableHead().nMaxMultiple = 16;
     }
     template <class T> T* ImageOf(int spriteId) { return SpriteImageOf<T>(wnd, spriteId); }
 };
 
 TEST_F(TablePanesTest, TheStartPaneShowsOneButtonAndOneSetOfChipsHoweverOftenShown) {
-    theBoard.GetTableHead().nMaxMultiple = 4;
+    board.GetTableHead().nMaxMultiple = 4;
     panes.ShowStartPane(TRUE, 1);
     CSpriteButtonEx* const start = Button(200);
     CSpriteButtonEx* const chip = Button(404);
@@ -59,7 +59,7 @@ TEST_F(TablePanesTest, AWatcherSeesTheStartPaneDisabledAndNothingChecked) {
 }
 
 TEST_F(TablePanesTest, ACoinRoomHasNoChipsNoMultiplesAndItsOwnResultImage) {
-    theBoard.SetRuleFlags(kRuleCardsInClear | kRuleRoomMode);
+    board.SetRuleFlags(kRuleCardsInClear | kRuleRoomMode);
     panes.ShowStartPane(TRUE, 1);
     EXPECT_NE(Button(200), nullptr);
     for (int id : kChips)
@@ -98,7 +98,7 @@ TEST_F(TablePanesTest, TheCountdownHidesAtZeroAndComesBackInItsPlace) {
 TEST_F(TablePanesTest, TheResultPaneIsMadeOnceAndTheCountdownOnlyRunsWhenSet) {
     tagGAMEOVERMSG over{};
     over.nResult[kMe] = 2;
-    theBoard.GetTableHead().nTimeLimit[0] = 0;
+    board.GetTableHead().nTimeLimit[0] = 0;
     panes.ShowResultPane(over);
     auto* first = ImageOf<CResultPaneImage>(501);
     ASSERT_NE(first, nullptr);
@@ -107,7 +107,7 @@ TEST_F(TablePanesTest, TheResultPaneIsMadeOnceAndTheCountdownOnlyRunsWhenSet) {
     EXPECT_FALSE(Shown(kCountdownWordsSprite)) << "nor its words";
     EXPECT_NE(Button(201), nullptr);
 
-    theBoard.GetTableHead().nTimeLimit[0] = 15;
+    board.GetTableHead().nTimeLimit[0] = 15;
     over.nResult[kMe] = 1;
     CSpriteButtonEx* const again = Button(201);
     panes.ShowResultPane(over);
@@ -161,7 +161,7 @@ TEST_F(TablePanesTest, MultiplePanesShowLevelsAndIgnoreOtherValues) {
 }
 
 TEST_F(TablePanesTest, StartButtonsFollowTheEnableFlagWithinTheLargestMultiple) {
-    theBoard.GetTableHead().nMaxMultiple = 2;
+    board.GetTableHead().nMaxMultiple = 2;
     tagGAMEOVERMSG over{};
     panes.ShowResultPane(over);
     panes.ShowStartButtons(FALSE);

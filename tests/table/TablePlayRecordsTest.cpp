@@ -1,6 +1,6 @@
 // Plays, the game over, the question phases and the records that move
 // cards between seats, through the client into the record handling on the
-// recording view: what the handlers leave in theBoard, tell the view and
+// recording view: what the handlers leave in board, tell the view and
 // send.
 
 #include "RecordsForWindowAndView.h"
@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         RecordsOnViewTest::SetUp();
         SeatSix(kRuleCardsInClear | kRuleTribute);
-        theBoard.SetGameState(kStatePlay);
+        board.SetGameState(kStatePlay);
     }
 };
 
@@ -26,12 +26,12 @@ TEST_F(TablePlays, TakeOutsAreLaidCountedAndSoundedByTheirSize) {
     EXPECT_TRUE(Sounded("takeout5.wav"));
     Deliver(*PlayToNext(4, kActionTakeOut, {2, 56, 110, 164, 15, 69}));
     EXPECT_TRUE(Sounded("takeout6.wav"));
-    ASSERT_EQ(theBoard.GetPlayList().size(), 3u);
-    EXPECT_EQ(theBoard.GetPlayList()[2].nSeat, 4);
-    EXPECT_EQ(CGameLogic::GetCardTypeCount(theBoard.GetPlayList()[2].type), 6);
+    ASSERT_EQ(board.GetPlayList().size(), 3u);
+    EXPECT_EQ(board.GetPlayList()[2].nSeat, 4);
+    EXPECT_EQ(CGameLogic::GetCardTypeCount(board.GetPlayList()[2].type), 6);
     EXPECT_TRUE(view.Called("LayPlay 4 6 0")) << "seat 4's six cards are laid, the last play";
     EXPECT_FALSE(view.Called("StartRoundEnd")) << "the round runs on";
-    EXPECT_EQ(theBoard.GetGameState(), kStatePlay);
+    EXPECT_EQ(board.GetGameState(), kStatePlay);
     EXPECT_TRUE(!client.ReceiveGate().IsHeld());
 }
 
@@ -62,7 +62,7 @@ TEST_F(TablePlays, TheSeatsTheTurnGoesPastLoseTheirCardsUnlessTheyMayStillMatter
     EXPECT_EQ(playOverSeatFour(kActionTakeOut, kActionShao | kActionPass, 0), 1u);
     EXPECT_EQ(playOverSeatFour(kActionTakeOut, kActionTakeOut | kActionPass, kStatusMark2), 1u);
     // Where the partners' cards lie open nothing is passed over.
-    theBoard.SetRuleFlags(theBoard.GetRuleFlags() | kRuleCardsLeftNotice);
+    board.SetRuleFlags(board.GetRuleFlags() | kRuleCardsLeftNotice);
     EXPECT_EQ(playOverSeatFour(kActionTakeOut, kActionTakeOut | kActionPass, 0), 1u);
     EXPECT_TRUE(!client.ReceiveGate().IsHeld());
 }
@@ -71,20 +71,20 @@ TEST_F(TablePlays, MyPlayedCardsLeaveMyHandAndOthersCountsFollowTheRecord) {
     GiveMeHand({3, 4, 5, 6});
     auto play = PlayToNext(kMe, kActionTakeOut, {4, 5});
     Deliver(*play);
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 2);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 2);
     auto other = PlayToNext(1, kActionTakeOut, {7});
     other->nHandCount = 8;
     Deliver(*other);
-    EXPECT_EQ(theBoard.GetSeatHandCount(1), 8);
+    EXPECT_EQ(board.GetSeatHandCount(1), 8);
     other->nHandCount = 36; // not known to others: kept
     Deliver(*other);
-    EXPECT_EQ(theBoard.GetSeatHandCount(1), 8);
+    EXPECT_EQ(board.GetSeatHandCount(1), 8);
 }
 
 TEST_F(TablePlays, NoNextActorEndsTheRoundToo) {
     auto out = Play(3, kActionTakeOut, {8});
     Deliver(*out); // no mask set anywhere
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
+    EXPECT_TRUE(board.GetPlayList().empty());
     EXPECT_EQ(Releases(), 0);
     client.ReceiveGate().Release(
         CReceiveGate::kRecord); // the test leaves before the round-end step
@@ -94,17 +94,17 @@ TEST_F(TablePlays, APlayThatCannotBeDecipheredOrNamesACardBeyondTheDecksIsRefuse
     client.holds.clear();
     // Codes in clear where the table expects them enciphered: deciphered,
     // they name no card.
-    theBoard.SetRuleFlags(kRuleTribute);
+    board.SetRuleFlags(kRuleTribute);
     auto play = PlayToNext(0, kActionTakeOut, {1, 2, 3});
     play->head.nBodyLen = 84;
     Deliver(*play, 92);
     EXPECT_TRUE(Logged("Refused game record 905 of 92 bytes: a card of the played cards"));
 
-    theBoard.SetRuleFlags(kRuleCardsInClear);
+    board.SetRuleFlags(kRuleCardsInClear);
     Deliver(*PlayToNext(0, kActionTakeOut, {216}));
     EXPECT_TRUE(Logged("Refused game record 905 of 352 bytes: a card of the played cards"));
     EXPECT_TRUE(client.holds.empty()) << "a refused play holds nothing";
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
+    EXPECT_TRUE(board.GetPlayList().empty());
 }
 
 // The cards of a tribute fly between the seats, as on the window: the
@@ -139,22 +139,22 @@ TEST_F(TableTributes, FourCardsMakeOneNoticeAndFiveMakeTwoWithOneReelLine) {
     EXPECT_EQ(Notices()[2], "[方块A][梅花A][红桃A][黑桃A][大王]");
     ASSERT_EQ(Reel().size(), 2u);
     EXPECT_EQ(Reel()[1], "[p0]向[p1]进了(点贡):[方块A][梅花A][红桃A][黑桃A][大王]");
-    EXPECT_EQ(theBoard.GetGameState(), kStatePayingTribute);
+    EXPECT_EQ(board.GetGameState(), kStatePayingTribute);
     client.ReceiveGate().Release(CReceiveGate::kRecord); // its flight ended
 }
 
 TEST_F(TableTributes, MyTributeLeavesMyHandAndTheReceiversArrives) {
     GiveMeHand({5, 6, 7});
     Deliver(*Tribute(kMe, 0, {6}));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 2);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 2);
     EXPECT_TRUE(view.Called("PlayVoice gj%d-tribute.mp3 0")) << "the receiver's voice";
     client.ReceiveGate().Release(CReceiveGate::kRecord); // each flight ends before the next record
     Deliver(*Tribute(1, kMe, {100, 101}));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 4);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 4);
     client.ReceiveGate().Release(CReceiveGate::kRecord); // each flight ends before the next record
     // Between two other seats nothing moves.
     Deliver(*Tribute(0, 1, {30}));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 4);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 4);
     client.ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
@@ -175,8 +175,8 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     EXPECT_EQ(LastTold("ShowQuestionLine"), "请您还给[p0]1张贡牌(憋贡)。")
         << "the first open return";
 
-    EXPECT_EQ(theBoard.GetGameState(), kStateTribute);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionReturnTribute);
+    EXPECT_EQ(board.GetGameState(), kStateTribute);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), kActionReturnTribute);
 
     // One return moved; when the referee lists what is still due, the list
     // replaces the pending one rather than adding to it.
@@ -184,13 +184,13 @@ TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
     moved.bRequested = moved.bMoved = 1;
     Deliver(moved);
     EXPECT_EQ(records.PendingTributes().size(), 1u);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionReturnTribute) << "one more is due";
+    EXPECT_EQ(board.GetSeatActionMask(kMe), kActionReturnTribute) << "one more is due";
     EXPECT_EQ(LastTold("ShowQuestionLine"), "请您还给[p3]2张贡牌(憋贡)。") << "the next one open";
     Deliver(*due);
     EXPECT_EQ(records.PendingTributes().size(), 1u);
     Deliver(moved);
     EXPECT_TRUE(records.PendingTributes().empty());
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), 0);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), 0);
 
     // Another seat's return: a waiting notice while nothing of mine is due.
     due->nReturner = 4;
@@ -211,9 +211,9 @@ TEST_F(TableTributes, ATradeOfAThreeMovesItsCardsAndIsShownAndWritten) {
     buy->boughtThree = CardOf(26);
     buy->bExchanged = 1;
     Deliver(*buy);
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3);
-    EXPECT_EQ(CGameLogic::CountRankCards(theBoard.GetHand(kMe), 3, kRankThree), 1);
-    EXPECT_EQ(CGameLogic::CountRankCards(theBoard.GetHand(kMe), 3, kRankTwo), 0);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 3);
+    EXPECT_EQ(CGameLogic::CountRankCards(board.GetHand(kMe), 3, kRankThree), 1);
+    EXPECT_EQ(CGameLogic::CountRankCards(board.GetHand(kMe), 3, kRankTwo), 0);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0], "[p2]用一张[方块2]向[p3]买了一张[红桃3]");
     EXPECT_EQ(Reel(), Notices());
@@ -224,7 +224,7 @@ TEST_F(TableTributes, ATradeOfAThreeMovesItsCardsAndIsShownAndWritten) {
     buy->paidCard = tagCARD{};
     buy->boughtThree = CardOf(39);
     Deliver(*buy);
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3) << "a trade between others leaves my hand";
+    EXPECT_EQ(board.GetHandCardCount(kMe), 3) << "a trade between others leaves my hand";
     ASSERT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Notices()[1], "[p1]向[p5]要了一张[黑桃3]");
     EXPECT_EQ(Reel(), Notices());
@@ -238,7 +238,7 @@ TEST_F(TableTributes, ACleanSweepIsCheeredAndItsGameGoesAtOnce) {
     EXPECT_TRUE(Sounded("win.wav"));
     // The game's data goes at once, so that seats starting the next game
     // while the mark plays keep their start.
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 0);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 0);
 }
 
 TEST_F(TableTributes, OnlyAReturnWhoseCardsMovedMovesThem) {
@@ -248,13 +248,13 @@ TEST_F(TableTributes, OnlyAReturnWhoseCardsMovedMovesThem) {
     Deliver(*due);
     due->bRequested = 1; // the return is running
     Deliver(*due);
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 2);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 2);
     EXPECT_TRUE(Reel().empty());
     EXPECT_EQ(Releases(), 1);
     due->bMoved = 1;
     due->cards[0] = CardOf(4);
     Deliver(*due);
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 1);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 1);
     ASSERT_EQ(Reel().size(), 1u);
     EXPECT_EQ(Reel()[0], "[p2]还给[p0]的(点贡):[7]");
 }
@@ -274,7 +274,7 @@ TEST_F(TableTributes, HistoryCopiesAddOnlyTheirReelLineAndAlwaysResumeReceiving)
     Deliver(*copy);
     EXPECT_EQ(Releases(), 1);
     EXPECT_EQ(Reel().size(), 1u);
-    EXPECT_EQ(theBoard.GetGameState(), kStateWaitStart);
+    EXPECT_EQ(board.GetGameState(), kStateWaitStart);
 
     // A return, its cards worded by rank.
     auto back = ReturnDue(3, 1, 0, 2);
@@ -310,10 +310,10 @@ TEST_F(TableTributes, TheGameOverSettlesAndWordsTheNextGamesTributes) {
     Deliver(places);
     Deliver(GameOver(1)); // my side (seat 2, with 0 and 4) lost
     EXPECT_TRUE(Sounded("loss.wav"));
-    EXPECT_EQ(theBoard.GetUserInfo(3).nBeans, 2000);
-    EXPECT_EQ(theBoard.GetGamesPlayed(), 1);
-    ASSERT_EQ(theBoard.GetHistory().size(), 1u);
-    EXPECT_EQ(theBoard.GetHistory()[0].nScoreChange[1], 3);
+    EXPECT_EQ(board.GetUserInfo(3).nBeans, 2000);
+    EXPECT_EQ(board.GetGamesPlayed(), 1);
+    ASSERT_EQ(board.GetHistory().size(), 1u);
+    EXPECT_EQ(board.GetHistory()[0].nScoreChange[1], 3);
     ASSERT_EQ(Reel().size(), 2u);
     EXPECT_EQ(Reel()[0], "[p0]向[p1]进贡2张牌(点贡)");
     EXPECT_EQ(Reel()[1], "[p3]被烧，下局需要进贡");
@@ -333,27 +333,27 @@ TEST_F(TablePhases, APointRoundAsksMeUnlessIAnsweredAndAnswersAreStored) {
     InitPointMsg(point);
     point.nKind = kStatePointRound1;
     Deliver(point);
-    EXPECT_EQ(theBoard.GetGameState(), kStatePointRound1);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionPointRound1);
+    EXPECT_EQ(board.GetGameState(), kStatePointRound1);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), kActionPointRound1);
     point.bAnswer = 1;
     point.bYes = 1;
     point.nSeat = kMe;
     point.nKind = 1;
     point.nFee = 40;
     Deliver(point);
-    EXPECT_EQ(theBoard.GetPointAnswer(1, kMe), 1);
-    EXPECT_EQ(theBoard.GetUserInfo(kMe).nBeans, 960);
+    EXPECT_EQ(board.GetPointAnswer(1, kMe), 1);
+    EXPECT_EQ(board.GetUserInfo(kMe).nBeans, 960);
     EXPECT_TRUE(Sounded("openpoint.wav"));
     point.bAnswer = 0;
     point.nKind = kStatePointRound1;
     Deliver(point);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), 0);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), 0);
     EXPECT_EQ(LastNotice(), "等待玩家宣点...");
     point.bAnswer = 1;
     point.nKind = 3;
     point.nSeat = 5;
     Deliver(point);
-    EXPECT_EQ(theBoard.GetOpenedPoint(5), 1);
+    EXPECT_EQ(board.GetOpenedPoint(5), 1);
     EXPECT_EQ(LastNotice(), "[p5]开点了...");
 }
 
@@ -364,8 +364,8 @@ TEST_F(TablePhases, TheRevolutionAndGousijiQuestionsAskTheirSeatsAndKeepTheAnswe
     InitRevolutionMsg(revolution);
     revolution.bAsked[kMe] = 1;
     Deliver(revolution);
-    EXPECT_EQ(theBoard.GetGameState(), kStateRevolution);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionRevolution);
+    EXPECT_EQ(board.GetGameState(), kStateRevolution);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), kActionRevolution);
     revolution.bAnswer = 1;
     revolution.bYes = 1;
     revolution.nSeat = 3;
@@ -379,14 +379,14 @@ TEST_F(TablePhases, TheRevolutionAndGousijiQuestionsAskTheirSeatsAndKeepTheAnswe
     InitGousijiMsg(gousiji);
     gousiji.nSeat = kMe;
     Deliver(gousiji);
-    EXPECT_EQ(theBoard.GetGameState(), kStateGousiji);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), kActionAnswer);
+    EXPECT_EQ(board.GetGameState(), kStateGousiji);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), kActionAnswer);
     gousiji.bFinal = 1;
     gousiji.nSeat = 1;
     gousiji.nAnswer = 2;
     Deliver(gousiji);
-    EXPECT_EQ(theBoard.GetGousijiAnswer(1), 2);
-    EXPECT_EQ(theBoard.GetSeatActionMask(kMe), 0);
+    EXPECT_EQ(board.GetGousijiAnswer(1), 2);
+    EXPECT_EQ(board.GetSeatActionMask(kMe), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The table, snapshot, start, deal, trusteeship and small records through
 // the client into the record handling on the recording view: records refused
-// before the handlers see them, and what the handlers leave in theBoard,
+// before the handlers see them, and what the handlers leave in board,
 // tell the view, send and add to the chat.
 
 #include "RecordsForWindowAndView.h"
@@ -28,7 +28,7 @@ TEST_F(TableRecordsSmall, MalformedRecordsAreRefusedBeforeTheTableAndNeverHoldRe
     auto snapshot = NewRecord<tagSNAPSHOTMSG>();
     Deliver(*snapshot, 100);
     EXPECT_TRUE(Logged("Refused game record 902 of 100 bytes"));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 3);
 
     // Over-counted tribute: 13 cards in room for 12.
     auto tribute = NewRecord<tagTRIBUTEMSG>();
@@ -42,7 +42,7 @@ TEST_F(TableRecordsSmall, MalformedRecordsAreRefusedBeforeTheTableAndNeverHoldRe
     auto play = Play(7, kActionTakeOut, {1});
     Deliver(*play);
     EXPECT_TRUE(Logged("seat out of range"));
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
+    EXPECT_TRUE(board.GetPlayList().empty());
 
     // A tribute card whose rank is outside the word tables.
     tribute->nCount = 1;
@@ -50,7 +50,7 @@ TEST_F(TableRecordsSmall, MalformedRecordsAreRefusedBeforeTheTableAndNeverHoldRe
     tribute->cards[0].rank = 40;
     Deliver(*tribute);
     EXPECT_TRUE(Logged("a card of the tribute cards is out of range"));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 3);
     EXPECT_TRUE(Notices().empty());
 
     // A deal whose hand holds a code past the four decks.
@@ -60,7 +60,7 @@ TEST_F(TableRecordsSmall, MalformedRecordsAreRefusedBeforeTheTableAndNeverHoldRe
     deal->hand[0].code = 230;
     Deliver(*deal);
     EXPECT_TRUE(Logged("a card of the dealt hand is out of range"));
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 3);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 3);
     EXPECT_TRUE(client.holds.empty()) << "no refused record held receiving";
     EXPECT_TRUE(!client.ReceiveGate().IsHeld());
 }
@@ -74,12 +74,12 @@ TEST_F(TableRecordsSmall, TheTableInfoFillsTheBoardAndEntersTheChatOnce) {
     info->head.nField29 = 4; // a member's multiple
     info->head.nField30 = 2;
     info->nStartFlags[3] = 1;
-    theBoard.AddHistory(tagHISTORYENTRY{});
+    board.AddHistory(tagHISTORYENTRY{});
     Deliver(*info);
-    EXPECT_EQ(theBoard.GetRuleFlags(), uint32_t(kRuleTribute | kRuleShao));
-    EXPECT_EQ(theBoard.GetUserInfo(5).nBeans, 505);
-    EXPECT_EQ(theBoard.GetStartFlag(3), 1);
-    EXPECT_TRUE(theBoard.GetHistory().empty());
+    EXPECT_EQ(board.GetRuleFlags(), uint32_t(kRuleTribute | kRuleShao));
+    EXPECT_EQ(board.GetUserInfo(5).nBeans, 505);
+    EXPECT_EQ(board.GetStartFlag(3), 1);
+    EXPECT_TRUE(board.GetHistory().empty());
     EXPECT_EQ(records.GetMultiple(), 4);
     // A seated player is sent no snapshot before his first game: the
     // betting and the exchange come with the table.
@@ -109,13 +109,13 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotKeepsTheRoundsPlay) {
     snap->lastPlay.nSeat = 1;
     snap->lastPlay.type = CGameLogic::GetCardType(std::vector<int>{5}.data(), 1);
     Deliver(*snap);
-    ASSERT_EQ(theBoard.GetPlayList().size(), 1u);
-    EXPECT_EQ(theBoard.GetPlayList()[0].nSeat, 1);
+    ASSERT_EQ(board.GetPlayList().size(), 1u);
+    EXPECT_EQ(board.GetPlayList()[0].nSeat, 1);
     // Seat 6: the round has no play yet.
-    theBoard.ClearPlayList();
+    board.ClearPlayList();
     snap->lastPlay.nSeat = 6;
     Deliver(*snap);
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
+    EXPECT_TRUE(board.GetPlayList().empty());
 }
 
 // The program started again after my link broke mid-game, with a launch
@@ -136,8 +136,8 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     snap->nPointAnswers2[3] = 1;
     snap->nOpenedPoint[5] = 1;
     Deliver(*snap);
-    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
-    EXPECT_EQ(theBoard.GetTrustCount(kMe), 2);
+    EXPECT_EQ(board.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(board.GetTrustCount(kMe), 2);
     EXPECT_TRUE(view.Called("ShowTrustExitOnly"));
     EXPECT_EQ(LastTold("ShowTrustMark " + std::to_string(kMe)), std::to_string(kTrustOwn))
         << "my seat is back: trusted, not broken";
@@ -155,9 +155,9 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     words.nTrustWords[kMe] = words.nTrustWords[4] = kTrustBroken;
     words.nSeat = kMe;
     Deliver(words);
-    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(board.GetTrustWord(kMe), kTrustOwn);
     EXPECT_EQ(LastTold("ShowTrustMark " + std::to_string(kMe)), std::to_string(kTrustOwn));
-    EXPECT_EQ(theBoard.GetTrustWord(4), kTrustBroken);
+    EXPECT_EQ(board.GetTrustWord(4), kTrustBroken);
 
     // Past three switches the exit would refuse: the notice says so.
     snap->nTrustCount = 4;
@@ -174,21 +174,21 @@ TEST_F(TableRecordsSmall, AReturningPlayersSnapshotGivesBackHisTrusteeshipAndThe
     client.m_bOption = TRUE;
     Deliver(*snap);
     EXPECT_TRUE(view.Called("ShowTrustExitOnly"));
-    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(board.GetTrustWord(kMe), kTrustOwn);
 }
 
 TEST_F(TableRecordsSmall, ASnapshotRebuildsTheTableOnceAndAWatchersSeatChangeTakesTheNewSeats) {
     client.m_bWatcher = viewpoint.bWatcher = TRUE;
     auto snap = WatchersSnapshot();
     Deliver(*snap);
-    ASSERT_EQ(theBoard.GetHistory().size(), 3u);
-    EXPECT_EQ(theBoard.GetHistory().front().nScoreChange[0], 10);
-    EXPECT_EQ(theBoard.GetHistory().back().nScoreChange[0], 30);
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
-    EXPECT_EQ(theBoard.GetPlayCounter(), 9);
-    EXPECT_EQ(theBoard.GetSeatStatus(4) & kStatusOut2, kStatusOut2);
-    EXPECT_EQ(theBoard.GetGameState(), kStatePlay);
-    EXPECT_TRUE(theBoard.GetWatcherSees(kMe));
+    ASSERT_EQ(board.GetHistory().size(), 3u);
+    EXPECT_EQ(board.GetHistory().front().nScoreChange[0], 10);
+    EXPECT_EQ(board.GetHistory().back().nScoreChange[0], 30);
+    EXPECT_TRUE(board.GetPlayList().empty());
+    EXPECT_EQ(board.GetPlayCounter(), 9);
+    EXPECT_EQ(board.GetSeatStatus(4) & kStatusOut2, kStatusOut2);
+    EXPECT_EQ(board.GetGameState(), kStatePlay);
+    EXPECT_TRUE(board.GetWatcherSees(kMe));
     int beans = 0, score = 0;
     records.GetWatcherValues(&beans, &score);
     EXPECT_EQ(beans, 321);
@@ -203,13 +203,13 @@ TEST_F(TableRecordsSmall, ASnapshotRebuildsTheTableOnceAndAWatchersSeatChangeTak
     snap->history[0].nScoreChange[0] = 99;
     snap->nGameState = kStateGousiji;
     Deliver(*snap);
-    ASSERT_EQ(theBoard.GetHistory().size(), 1u);
-    EXPECT_EQ(theBoard.GetHistory()[0].nScoreChange[0], 99);
-    EXPECT_EQ(theBoard.GetGameState(), kStateGousiji);
+    ASSERT_EQ(board.GetHistory().size(), 1u);
+    EXPECT_EQ(board.GetHistory()[0].nScoreChange[0], 99);
+    EXPECT_EQ(board.GetGameState(), kStateGousiji);
     ChangeSeat(5);
     snap->bWatcherMaySee = 0;
     Deliver(*snap);
-    EXPECT_FALSE(theBoard.GetWatcherSees(5));
+    EXPECT_FALSE(board.GetWatcherSees(5));
 }
 
 TEST_F(TableRecordsSmall, TheSixthStartBeginsTheGameAndAFeeIsTaken) {
@@ -223,17 +223,17 @@ TEST_F(TableRecordsSmall, TheSixthStartBeginsTheGameAndAFeeIsTaken) {
         view.calls.clear();
         Deliver(start);
         if (seat < 5) {
-            EXPECT_EQ(theBoard.GetGameState(), kStateWaitStart);
+            EXPECT_EQ(board.GetGameState(), kStateWaitStart);
         }
         // Once I started, the table waits for the next seat in the turn's
         // order yet to start: seats 1 and 0 have, seat 5 has not.
         EXPECT_EQ(view.Called("ShowWaitMark 5 0"), seat >= kMe && seat < 5) << seat;
     }
-    EXPECT_EQ(theBoard.GetGameState(), kStateAllStarted);
+    EXPECT_EQ(board.GetGameState(), kStateAllStarted);
     EXPECT_TRUE(view.Called("ClearAllSeats")) << "the first round starts with no seat marked";
-    EXPECT_EQ(theBoard.GetTableHead().nMultiple[4], 5);
-    EXPECT_EQ(theBoard.GetUserInfo(1).nBeans, 1000 - 30);
-    EXPECT_EQ(theBoard.GetUserInfo(0).nBeans, 1000);
+    EXPECT_EQ(board.GetTableHead().nMultiple[4], 5);
+    EXPECT_EQ(board.GetUserInfo(1).nBeans, 1000 - 30);
+    EXPECT_EQ(board.GetUserInfo(0).nBeans, 1000);
     EXPECT_TRUE(Sounded("start.wav"));
 
     // Fees of any size take the beans to their lowest, never round past it.
@@ -241,14 +241,14 @@ TEST_F(TableRecordsSmall, TheSixthStartBeginsTheGameAndAFeeIsTaken) {
     start.nStartFee = INT32_MAX;
     Deliver(start);
     Deliver(start);
-    EXPECT_EQ(theBoard.GetUserInfo(2).nBeans, INT32_MIN);
+    EXPECT_EQ(board.GetUserInfo(2).nBeans, INT32_MIN);
 }
 
 TEST_F(TableRecordsSmall, ADealFillsMyHandAndHoldsReceivingWhileItIsShown) {
     SeatSix();
     Deliver(*DealOf36());
-    EXPECT_EQ(theBoard.GetHandCardCount(kMe), 36);
-    EXPECT_EQ(theBoard.GetGameState(), kStatePointRound2);
+    EXPECT_EQ(board.GetHandCardCount(kMe), 36);
+    EXPECT_EQ(board.GetGameState(), kStatePointRound2);
     EXPECT_TRUE(Sounded("xipai.wav"));
     EXPECT_TRUE(view.Called("StartDeal 36 " + std::to_string(kMe)));
     EXPECT_TRUE(client.ReceiveGate().IsHeld()) << "held while the cards go round";
@@ -282,9 +282,9 @@ TEST_F(TableRecordsSmall, ADealOfNoThreeAnswersTheBuyingOfAThreeForMyPlayingSeat
     ASSERT_EQ(SentOf(kMsgBuy3), 1);
     EXPECT_EQ(WordAt(Sent(kMsgBuy3)[0], offsetof(tagBUY3MSG, nSeat)), kMe);
 
-    theBoard.SetTrustWord(kMe, kTrustOwn); // the referee answers for a trusted seat
+    board.SetTrustWord(kMe, kTrustOwn); // the referee answers for a trusted seat
     dealAndShow(*noThree);
-    theBoard.SetTrustWord(kMe, 0);
+    board.SetTrustWord(kMe, 0);
     SeatSix(0); // no 3 rule, no buying
     dealAndShow(*noThree);
     SeatSix(kRuleThrees);
@@ -297,14 +297,14 @@ TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
     SeatSix();
     tagTRUSTMSG trust = TrustRecord(kMe, 1, 2);
     Deliver(trust);
-    EXPECT_EQ(theBoard.GetTrustWord(kMe), kTrustOwn);
+    EXPECT_EQ(board.GetTrustWord(kMe), kTrustOwn);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_NE(Notices()[0].find("第2次"), std::string::npos) << Notices()[0];
     EXPECT_TRUE(Sounded("trust.wav"));
 
     trust.bOn = 0;
     Deliver(trust);
-    EXPECT_EQ(theBoard.GetTrustWord(kMe), 0);
+    EXPECT_EQ(board.GetTrustWord(kMe), 0);
     EXPECT_NE(LastNotice().find("已托管2次"), std::string::npos) << LastNotice();
     trust.nSwitchCount = 4;
     Deliver(trust);
@@ -315,13 +315,13 @@ TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
     trust.nSeat = 0;
     trust.bOn = 1;
     Deliver(trust);
-    EXPECT_EQ(theBoard.GetTrustWord(0), kTrustOwn);
+    EXPECT_EQ(board.GetTrustWord(0), kTrustOwn);
     EXPECT_EQ(Notices().size(), 3u);
 }
 
 TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     SeatSix();
-    theBoard.SetSeatActionMask(4, kActionTakeOut);
+    board.SetSeatActionMask(4, kActionTakeOut);
     tagPLACESMSG places;
     InitPlacesMsg(places);
     const int order[kSeatCount] = {0, 1, 3, 5, 2, 4};
@@ -330,10 +330,10 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     Deliver(places);
     EXPECT_EQ(LastNotice(), "由于[p4]本局的名次为大落!");
     for (int seat = 0; seat < kSeatCount; ++seat)
-        EXPECT_TRUE(theBoard.GetSeatStatus(seat) & kStatusOut2) << seat;
-    EXPECT_EQ(theBoard.GetSeatActionMask(4), kActionTakeOut) << "the mask is the referee's";
-    ASSERT_EQ(theBoard.GetPlaces().size(), 6u);
-    EXPECT_EQ(theBoard.GetPlaces()[3], 5);
+        EXPECT_TRUE(board.GetSeatStatus(seat) & kStatusOut2) << seat;
+    EXPECT_EQ(board.GetSeatActionMask(4), kActionTakeOut) << "the mask is the referee's";
+    ASSERT_EQ(board.GetPlaces().size(), 6u);
+    EXPECT_EQ(board.GetPlaces()[3], 5);
 
     places.nSeat = kMe;
     Deliver(places);
@@ -348,8 +348,8 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     std::copy(waiting, waiting + kSeatCount, places.nPlaces);
     places.nSeat = 3;
     Deliver(places);
-    EXPECT_EQ(theBoard.GetPlaces(), std::vector<int>{1});
-    EXPECT_TRUE(theBoard.GetSeatStatus(3) & kStatusOut2);
+    EXPECT_EQ(board.GetPlaces(), std::vector<int>{1});
+    EXPECT_TRUE(board.GetSeatStatus(3) & kStatusOut2);
     EXPECT_EQ(LastNotice(), "由于[p3]本局的名次为大落!");
 }
 
@@ -381,7 +381,7 @@ TEST_F(TableRecordsSmall, AGuessWonAddsBeansAndReachesTheBettingDialogOnlyForMe)
     guess.nOption = 3;
     guess.nAmount = 50;
     Deliver(guess);
-    EXPECT_EQ(theBoard.GetUserInfo(kMe).nBeans, 1050);
+    EXPECT_EQ(board.GetUserInfo(kMe).nBeans, 1050);
     ASSERT_EQ(app.takeChanceResults.size(), 1u);
     EXPECT_EQ(app.takeChanceResults[0], std::make_pair(50, 3));
     EXPECT_EQ(app.chat.back(), "恭喜您竞猜中奖啦，您赢得游戏豆:50个, 本盘还剩2次竞猜机会!");
@@ -390,7 +390,7 @@ TEST_F(TableRecordsSmall, AGuessWonAddsBeansAndReachesTheBettingDialogOnlyForMe)
     Deliver(guess);
     EXPECT_EQ(app.takeChanceResults.size(), 1u);
     EXPECT_EQ(app.chat.size(), 1u) << "no win, no line";
-    EXPECT_EQ(theBoard.GetGuessCount(1), 1);
+    EXPECT_EQ(board.GetGuessCount(1), 1);
     guess.nAmount = 20;
     Deliver(guess);
     EXPECT_EQ(app.chat.back(), "恭喜[p1]竞猜中奖啦，赢得游戏豆:20个!");
@@ -409,7 +409,7 @@ TEST_F(TableRecordsSmall, AGuessWonAddsBeansAndReachesTheBettingDialogOnlyForMe)
     guess.nAmount = INT32_MAX;
     Deliver(guess);
     Deliver(guess);
-    EXPECT_EQ(theBoard.GetUserInfo(1).nBeans, INT32_MAX);
+    EXPECT_EQ(board.GetUserInfo(1).nBeans, INT32_MAX);
 }
 
 TEST_F(TableRecordsSmall, ShaoAndBieNoticesGoToTheReelAndOnRequestTheTable) {
@@ -447,10 +447,10 @@ TEST_F(TableRecordsSmall, TrustWordsTheGameEndAndABeanLockFailure) {
     words.nTrustWords[1] = kTrustExit;
     words.nSeat = 6; // names no seat: the record changes nothing
     Deliver(words);
-    EXPECT_EQ(theBoard.GetTrustWord(1), 0);
+    EXPECT_EQ(board.GetTrustWord(1), 0);
     words.nSeat = 1;
     Deliver(words);
-    EXPECT_EQ(theBoard.GetTrustWord(1), kTrustExit);
+    EXPECT_EQ(board.GetTrustWord(1), kTrustExit);
     EXPECT_TRUE(view.Called("ShowTrustMark 1 " + std::to_string(kTrustExit)));
     tagGAMEENDMSG end;
     InitGameEndMsg(end);

@@ -11,9 +11,9 @@ class TableRecordsTest : public RecordsOnViewTest {
 protected:
     void SetUp() override {
         RecordsOnViewTest::SetUp();
-        theBoard.SetRuleFlags(kRuleCardsInClear);
+        board.SetRuleFlags(kRuleCardsInClear);
         for (int k = 0; k < kTimeLimitCount; ++k)
-            theBoard.GetTableHead().nTimeLimit[k] = 10;
+            board.GetTableHead().nTimeLimit[k] = 10;
     }
 
     // A play of the seat, handed over as the client hands it: gate held.
@@ -38,17 +38,17 @@ TEST_F(TableRecordsTest, APlayThatPassesTheTurnOnIsLaidAndOpensTheGate) {
     EXPECT_TRUE(view.Called("LayPlay 0 1 0"));
     EXPECT_TRUE(view.Called("TakeUpSeatCards 1")) << "the next seat's old cards go";
     EXPECT_TRUE(view.Called("ShowWaitMark 1 0")) << "the table waits for seat 1";
-    EXPECT_EQ(theBoard.GetPlayList().size(), 1u);
+    EXPECT_EQ(board.GetPlayList().size(), 1u);
     EXPECT_FALSE(client.ReceiveGate().IsHeld());
     EXPECT_FALSE(view.Called("StartRoundEnd"));
 }
 
 TEST_F(TableRecordsTest, ARoundThatEndsHoldsTheGateUntilItsCardsAreCollected) {
-    theBoard.AddPlay(0, CGameLogic::GetCardType(std::vector<int>{9}.data(), 1));
-    theBoard.SetPlayCounter(4);
+    board.AddPlay(0, CGameLogic::GetCardType(std::vector<int>{9}.data(), 1));
+    board.SetPlayCounter(4);
     DeliverPlay(1, kActionPass, {}, {{0, kActionTakeOut}}); // seat 0 leads anew
     EXPECT_TRUE(view.Called("StartRoundEnd"));
-    EXPECT_TRUE(theBoard.GetPlayList().empty());
+    EXPECT_TRUE(board.GetPlayList().empty());
     EXPECT_TRUE(Sounded("pass.wav"));
     EXPECT_TRUE(client.ReceiveGate().IsHeld()) << "held until the round-end step";
 

@@ -34,6 +34,7 @@ constexpr int kFaceCount = 54; // a card's face is its code within one deck
 // before it handles them.
 class WatchedTable : public TestTableWnd {
 public:
+    using TestTableWnd::TestTableWnd;
     std::function<void(int id)> beforeRecord;
     std::function<void(int event)> onEnd;
 
@@ -186,7 +187,7 @@ protected:
             hand.push_back(e.pos);
         // The fans as the theme lays them with the small faces (the table is
         // narrower than 1000 pixels), seen from my seat.
-        CTableWndFields fans{theBoard};
+        CTableWndFields fans{board};
         fans.pLayout = &layout;
         fans.viewpoint = wnd->Viewpoint();
         for (POSITION pos : wnd->Sprites()) {
@@ -404,12 +405,12 @@ TEST_F(TableRoundsShown, EverySeatsPlayStaysOnTheTableUntilItsRoundCloses) {
     for (int turn = 0; turn < 500 && !gameOver(); ++turn) {
         ASSERT_TRUE(RunUntil([&] {
             return gameOver() ||
-                   (MyTurn() && std::make_pair(theBoard.GetPlayCounter(),
-                                               theBoard.GetSeatActionMask(me)) != lastTurn);
+                   (MyTurn() && std::make_pair(board.GetPlayCounter(),
+                                               board.GetSeatActionMask(me)) != lastTurn);
         }));
         if (gameOver())
             break;
-        lastTurn = {theBoard.GetPlayCounter(), theBoard.GetSeatActionMask(me)};
+        lastTurn = {board.GetPlayCounter(), board.GetSeatActionMask(me)};
         const std::vector<int> before = Fingerprint();
         // After some rounds, a look at the last round and at the reel.
         if (!panesOpened && shown && turn > 6 &&
@@ -418,7 +419,7 @@ TEST_F(TableRoundsShown, EverySeatsPlayStaysOnTheTableUntilItsRoundCloses) {
             OpenThePanes(*shown);
         // Holding fewer cards than the play, the table passes for me at once;
         // holding nothing that beats it, it passes when the short clock ends.
-        if (theBoard.CannotBeatLastPlay(me)) {
+        if (board.CannotBeatLastPlay(me)) {
             ASSERT_TRUE(RunUntil([&] { return Fingerprint() != before || gameOver(); }));
             continue;
         }

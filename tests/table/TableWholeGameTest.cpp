@@ -39,7 +39,7 @@ TEST_F(TableWholeGame, MySeatPlaysWholeGamesThroughTheWindowsActions) {
         // me the lead under the counter of my pass.
         std::pair<int, int> lastTurn{-1, -1};
         const auto turnNow = [&] {
-            return std::make_pair(theBoard.GetPlayCounter(), theBoard.GetSeatActionMask(me));
+            return std::make_pair(board.GetPlayCounter(), board.GetSeatActionMask(me));
         };
         const auto gameOver = [&] { return Referee().GetGamesPlayed() != gamesBefore; };
         for (int step = 0; step < 2000 && !gameOver(); ++step) {
@@ -62,7 +62,7 @@ TEST_F(TableWholeGame, MySeatPlaysWholeGamesThroughTheWindowsActions) {
         }
         ASSERT_EQ(Referee().GetGamesPlayed(), gamesBefore + 1) << "game over";
         // The window learns of the game's end from its own records.
-        ASSERT_TRUE(RunUntil([&] { return theBoard.GetGameState() != kStatePlay; }));
+        ASSERT_TRUE(RunUntil([&] { return board.GetGameState() != kStatePlay; }));
     }
     EXPECT_EQ(Referee().GetGamesPlayed(), firstGames + 2);
     EXPECT_GT(takeOuts, 0);
@@ -106,7 +106,7 @@ protected:
         const auto gameOver = [&] { return Referee().GetGamesPlayed() != gamesBefore; };
         std::pair<int, int> lastTurn{-1, -1};
         const auto turnNow = [&] {
-            return std::make_pair(theBoard.GetPlayCounter(), theBoard.GetSeatActionMask(me));
+            return std::make_pair(board.GetPlayCounter(), board.GetSeatActionMask(me));
         };
         for (int step = 0; step < 2000 && !gameOver(); ++step) {
             ASSERT_TRUE(RunUntil([&] {
@@ -139,7 +139,7 @@ TEST_F(TableButtonsGame, ChipsTrusteeshipAndPlayAgainWorkThroughTheMouse) {
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const CSeatDisplayWnd* picture = SeatPictureOf(*wnd, seat);
         ASSERT_NE(picture, nullptr) << "seat " << seat;
-        EXPECT_STREQ(picture->GetNameRecord(), theBoard.GetUserInfo(seat).szUserName)
+        EXPECT_STREQ(picture->GetNameRecord(), board.GetUserInfo(seat).szUserName)
             << "seat " << seat;
     }
     Save("buttons_start_pane.png");

@@ -77,6 +77,7 @@ inline const int kActionButtons[] = {
 // with ends set it keeps the end events of its sprites instead of running them.
 class TestTableWnd : public CGameWnd {
 public:
+    explicit TestTableWnd(CGameLogic& board) : CGameWnd(board) {}
     std::vector<std::string> notices;
     std::vector<std::string> sounds; // full paths
     std::vector<std::pair<int, int>> seatRequests;
@@ -114,7 +115,6 @@ protected:
     void SetUp() override {
         ClientKitTest::SetUp();
         setenv("PELLOR_CONFIG_DIR", config.Path().c_str(), 1);
-        ResetTableBoard();
         ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
         SetTableAppLink(&app);
         ASSERT_TRUE(parent.CreateTop(&parentLog, kWidth, kHeight));
@@ -133,10 +133,6 @@ protected:
         SetPosResolver(nullptr);
         SetTableAppLink(nullptr);
         client.SetGameWnd(nullptr);
-        ClearBoard();
-        theBoard.SetGameState(kStateWaitStart);
-        for (int seat = 0; seat < kSeatCount; ++seat)
-            theBoard.SetSeatActionMask(seat, 0);
         unsetenv("PELLOR_CONFIG_DIR");
         ClientKitTest::TearDown();
     }
@@ -152,7 +148,7 @@ protected:
     // the test gives another) as the main pane makes it.
     bool CreateTable(TestTableWnd* table = nullptr) {
         if (table == nullptr) {
-            table = new TestTableWnd;
+            table = new TestTableWnd(board);
             table->ends = &ends;
             table->showNotices = true;
         }
@@ -265,7 +261,7 @@ protected:
     void SetUp() override {
         TableWindowTest::SetUp();
         client.m_nMySeat = kMe;
-        ASSERT_TRUE(CreateTable(new TestTableWnd));
+        ASSERT_TRUE(CreateTable(new TestTableWnd(board)));
         client.holds.clear();
         client.sent.clear();
     }
@@ -282,15 +278,11 @@ protected:
 
     void SetUp() override {
         TableWindowTest::SetUp();
-        theBoard.SetGameState(kStateWaitStart);
-        theBoard.SetRuleFlags(kRuleCardsInClear);
-        theBoard.GetTableHead().nMaxMultiple = 16;
-        for (int seat = 0; seat < kSeatCount; ++seat)
-            theBoard.SetTrustCount(seat, 0);
+        board.SetRuleFlags(kRuleCardsInClear);
+        board.GetTableHead().nMaxMultiple = 16;
         parent.ShowWindow(SW_SHOW);
         client.m_nMySeat = kMe;
-        auto* table = new TestTableWnd;
-        ASSERT_TRUE(CreateTable(table));
+        ASSERT_TRUE(CreateTable(new TestTableWnd(board)));
         if (wnd->Hands().GetCardBackImage() == nullptr) {
             ASSERT_TRUE(wnd->Hands().LoadCardFaces(&layout.m_bmpCards, layout.m_sizeCard.cx,
                                                    layout.m_sizeCard.cy));
@@ -302,15 +294,15 @@ protected:
         std::vector<tagCARD> records;
         for (int code : codes)
             records.push_back(CardOf(code));
-        theBoard.SetHand(kMe, records.data(), int(records.size()));
+        board.SetHand(kMe, records.data(), int(records.size()));
         for (int code : codes)
             ASSERT_TRUE(wnd->Hands().DisplayCard(code)) << code;
         Run(400);
     }
     // My turn in trick play with the mask.
     void MyTurn(int mask) {
-        theBoard.SetGameState(kStatePlay);
-        theBoard.SetSeatActionMask(kMe, mask);
+        board.SetGameState(kStatePlay);
+        board.SetSeatActionMask(kMe, mask);
     }
     POSITION SpriteOf(int code) {
         for (const HANDENTRY& e : wnd->Hands().GetHand())
@@ -390,12 +382,8 @@ protected:
         ASSERT_TRUE(hands.LoadLittleCardFaces(&gameLayout.m_bmpLittleCards,
                                               gameLayout.m_sizeLittleCard.cx,
                                               gameLayout.m_sizeLittleCard.cy));
-        theBoard.SetRuleFlags(0);
-        for (int seat = 0; seat < kSeatCount; ++seat)
-            theBoard.SetWatcherSees(seat, false);
     }
     void TearDown() override {
-        theBoard.SetRuleFlags(0);
         SetPosResolver(nullptr);
         SetAnchorWindow(nullptr);
         if (wnd.m_hWnd)
@@ -452,7 +440,8 @@ protected:
     platform::ScopedClock scoped{clock};
     sprite_test::TestSpriteWnd wnd;
     CGameLayout gameLayout;
-    CTableWndFields fields{theBoard};
+    CGameLogic board; // fresh for each test
+    CTableWndFields fields{board};
     CCardLayout hands{wnd, fields};
     CTableCards table{wnd, fields};
     std::string logFile;

@@ -52,6 +52,7 @@ bool IsTransfer(const std::vector<uint8_t>& record, int* id) {
 // before it has been presented in full by then.
 class WatchedTable : public TestTableWnd {
 public:
+    using TestTableWnd::TestTableWnd;
     std::function<void(const void* record, int length)> beforeRecord;
 
 protected:
@@ -248,30 +249,29 @@ protected:
             std::pair<int, int> lastTurn{-1, -1};
             for (int step = 0; step < 500 && Referee().GetGamesPlayed() == played; ++step) {
                 const auto turnNow = [&] {
-                    return std::make_pair(theBoard.GetPlayCounter(),
-                                          theBoard.GetSeatActionMask(me));
+                    return std::make_pair(board.GetPlayCounter(), board.GetSeatActionMask(me));
                 };
                 const auto returnDue = [&] {
-                    return wnd->IsReceiveReady() && theBoard.GetGameState() == kStateTribute &&
-                           (theBoard.GetSeatActionMask(me) & kActionReturnTribute) &&
+                    return wnd->IsReceiveReady() && board.GetGameState() == kStateTribute &&
+                           (board.GetSeatActionMask(me) & kActionReturnTribute) &&
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
                     return wnd->IsReceiveReady() && wnd->IsInputAllowed() &&
-                           theBoard.GetGameState() == kStatePlay &&
-                           (theBoard.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
+                           board.GetGameState() == kStatePlay &&
+                           (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
                 };
                 // Two revolutions start the game afresh: press start again.
                 const auto restart = [&] {
-                    return wnd->IsReceiveReady() && theBoard.GetGameState() == kStateWaitStart &&
+                    return wnd->IsReceiveReady() && board.GetGameState() == kStateWaitStart &&
                            (Pressable(kCmdStart) || Pressable(kCmdRStart));
                 };
                 ASSERT_TRUE(RunUntil([&] {
                     return Referee().GetGamesPlayed() != played || returnDue() || myTurn() ||
                            restart();
                 })) << "the game stopped in game "
-                    << game + 1 << ", state " << theBoard.GetGameState();
+                    << game + 1 << ", state " << board.GetGameState();
                 if (Referee().GetGamesPlayed() != played)
                     break;
                 if (restart()) {
@@ -293,8 +293,8 @@ protected:
                 })) << "the referee did not take my play";
             }
         }
-        ASSERT_TRUE(RunUntil(
-            [&] { return wnd->IsReceiveReady() && theBoard.GetGameState() != kStatePlay; }));
+        ASSERT_TRUE(
+            RunUntil([&] { return wnd->IsReceiveReady() && board.GetGameState() != kStatePlay; }));
         CheckPresented();
     }
 
