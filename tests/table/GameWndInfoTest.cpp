@@ -195,7 +195,6 @@ TEST_F(GameWndInfoTest, AReceivedLineGoesToTheChatAndIntoItsSpeakersTip) {
     client.OnLeaveGame(WORD(3));
     EXPECT_FALSE(wnd->Info().Tip(view).IsShown());
     EXPECT_TRUE(wnd->Info().Tip(view).GetLines().empty());
-    board.SetRuleFlags(0);
 }
 
 TEST_F(GameWndInfoTest, LinesWithoutASeatedSpeakerOrInASymbolFontShowNoTip) {
@@ -543,7 +542,6 @@ TEST_F(SeatPopupHoverTest, NotOverMyOwnOrAFreeSeatNorDuringAGame) {
     board.SetGameState(8);
     RestOn(NameLineCentre(bobView));
     EXPECT_FALSE(PopupShown());
-    board.SetGameState(0);
 }
 
 TEST_F(SeatPopupHoverTest, ItGoesWhenTheCursorLeavesTheSeatEmptiesOrAGameStarts) {
