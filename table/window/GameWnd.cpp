@@ -136,14 +136,6 @@ int CGameWnd::MyMask() const {
     return m_board.GetSeatActionMask(m_fields.viewpoint.nMySeat);
 }
 
-void CGameWnd::ClearPlayMarks() {
-    for (int seat = 0; seat < kSeatCount; ++seat) {
-        m_marks.MarkRevolution(seat, FALSE);
-        m_marks.MarkShao(seat, FALSE, FALSE);
-        m_marks.ShowActionMark(seat, 0);
-    }
-}
-
 POINT CGameWnd::ToScreen(POINT clientPoint) {
     ClientToScreen(&clientPoint);
     return clientPoint;

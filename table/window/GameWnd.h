@@ -10,9 +10,9 @@
 // notices, seat marks, text animations and card flights. The game records
 // are handled by its record handling (TableRecords.h), which shows them
 // through this window as its view (TableView.h). Every part is given the
-// board the window is made with, and this window as the narrow interface
-// it asks things of (its command view, its marks', panes' and
-// information's host), in its constructor.
+// board the window is made with, and the narrow interface it asks things
+// of (this window as the commands' view, a small host object for the
+// marks, panes and information: TableWndHost.h), in its constructor.
 
 #include "game/GameLogic.h"
 #include "game/StateRecords.h"
@@ -27,9 +27,6 @@
 #include "table/client/GameWndLink.h"
 #include "table/common/GameWndIds.h"
 #include "table/common/TableWndFields.h"
-#include "table/panes/InfoHost.h"
-#include "table/panes/MarkHost.h"
-#include "table/panes/PaneHost.h"
 #include "table/panes/SeatDisplayWnd.h"
 #include "table/panes/TableInfo.h"
 #include "table/panes/TableMarks.h"
@@ -39,10 +36,10 @@
 #include "table/window/CommandView.h"
 #include "table/window/KNSoundHost.h"
 #include "table/window/TableCommands.h"
+#include "table/window/TableNotices.h"
+#include "table/window/TableWndHost.h"
 
-#include <deque>
 #include <functional>
-#include <map>
 
 class CGameNetClient;
 class CReceiveGate;
@@ -52,10 +49,7 @@ class CGameWnd : public CSpriteWnd,
                  public CGameWndLink,
                  public CEventSink,
                  public CTableView,
-                 public CCommandView,
-                 public CMarkHost,
-                 public CPaneHost,
-                 public CInfoHost {
+                 public CCommandView {
     DECLARE_DYNCREATE(CGameWnd)
 
 public:
@@ -230,13 +224,6 @@ private:
     void OpenSoundPanel(POINT screenPoint) override;
     CSpriteButtonEx* PaneButton(int id) override;
 
-    // ---- what the panes and the information ask besides (CPaneHost, CInfoHost) ----
-    void ClearPlayMarks() override;
-    void ShowResultBanner(LPCSTR name, int spriteId, int paneTop) override {
-        m_marks.ShowResultBanner(name, spriteId, paneTop);
-    }
-    void PlayLevelUp(int seat) override { m_marks.PlayUpgradeAnim(seat); }
-
     void CreateSeatDisplays();
     void CreateButtons();
     void SetInitialButtonStates();
@@ -247,26 +234,6 @@ private:
     // ---- flow display helpers ----
     void ShowClockCounter(POSITION clock, int value);
     void ShowActionButton(int button, BOOL enabled);
-    // -1 when every notice id is in use.
-    int NextNoticeId();
-    // Starts the waiting notices that have room, and looks again later for
-    // those that have none yet.
-    void ShowWaitingNotices();
-    // FALSE when the notice must wait for the one before to rise.
-    // A notice said now or waiting for room: its words and the game state
-    // it belongs to (-1: none, it rises its whole way).
-    struct Notice {
-        CString text;
-        int phase = -1;
-    };
-    BOOL StartNotice(const Notice& notice);
-    // A notice said, for the game state `phase` (-1: for none).
-    void SayNotice(LPCSTR text, int phase);
-    // The notices of a phase the table has left go, up or waiting.
-    void EndPhaseNotices();
-    // The notices, up or waiting, that `ended` picks go; the waiting ones
-    // then look for room.
-    void EndNoticesWhere(const std::function<bool(const Notice&)>& ended);
     // A card face flying between two points, running onLanded when it lands
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,
@@ -283,30 +250,8 @@ private:
     void DrawSeatPlate(CDC* pDC, int seat);
     void DrawSeatPlates(CDC* pDC);
     // The plate of a view position (the layout's avatar place and size).
-    CRect PlateRect(int view) const override;
+    CRect PlateRect(int view) const;
     COLORREF PlateTextColor(int view) const;
-
-    // ---- room on the table (GameWndRoom.cpp) ----
-    struct TakenPlace {
-        int spriteId; // -1 for a place kept whatever stands there
-        CRect rect;
-        // A taken seat's plate (its face, or with nameLines the lines of its
-        // names below): the view it stands at, -1 for anything else.
-        int plateView = -1;
-        bool nameLines = false;
-    };
-    // What a mark or a text keeps clear of, as the table shows it now: the
-    // cards where they come to rest, the marks, the panes, the buttons, the
-    // taken seats' plates and names and, for a text, the other texts and
-    // the notices' way.
-    std::vector<TakenPlace> TakenPlaces(TableRoomFor what);
-    // The rectangle of the sprite's picture at the point.
-    CRect StandingRect(SPRITEINFO* s, const CSpritePos& at);
-    CSpritePos ClearPlace(const CSpritePos& at, SIZE size, int spriteId,
-                          TableRoomFor what) override;
-    // The marks, panes and texts that stand over something that came up
-    // after them step aside.
-    void SettleTablePictures() override;
 
     // ---- input, sprite events and the player's actions ----
     void PickCards(int x, int y);
@@ -326,12 +271,6 @@ private:
     int m_nCardsToDeal = 0;
     CString m_strThemeFile;
     CString m_strBitmapFolder;
-    // The last notice's sprite id (-1 none) and the next id to give.
-    int m_nLastNoticeId = -1;
-    int m_nNextNoticeId = kFirstNoticeId;
-    // The notices waiting for room, and the texts of those up by sprite id.
-    std::deque<Notice> m_noticesWaiting;
-    std::map<int, Notice> m_noticeTexts;
 
     CDealPaceWnd m_dealPace;
     CTableCards m_tableCards{*this, m_fields};
@@ -348,9 +287,13 @@ private:
     CSeatDisplayWnd m_seatDisplays[kSeatCount];
     DWORD m_dwSeatChangeTick = 0;
     CKNSoundHost m_soundHost;
+    CTableNotices m_notices{m_board, *this, m_fields};
+    // What the marks, panes and information ask of the window besides.
+    CTableWndHost m_host{*this};
+    friend class CTableWndHost;
     CTableRecords m_records{m_board, m_fields.viewpoint, *this, m_marks, m_panes};
-    CTablePanes m_panes{m_board, *this, *this, m_fields, m_records};
-    CTableInfo m_info{m_board, *this, *this, m_fields, m_records};
-    CTableMarks m_marks{m_board, *this, *this, m_fields, m_panes};
+    CTablePanes m_panes{m_board, *this, m_host, m_fields, m_records};
+    CTableInfo m_info{m_board, *this, m_host, m_fields, m_records};
+    CTableMarks m_marks{m_board, *this, m_host, m_fields, m_panes};
     CTableCommands m_commands{m_board, m_fields, *this, m_hands, m_panes, m_records};
 };

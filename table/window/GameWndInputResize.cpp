@@ -4,8 +4,8 @@
 
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
-#include "table/window/GameWnd.h"
 #include "table/common/GameWndActionRules.h"
+#include "table/window/GameWnd.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void CGameWnd::OnResize(UINT, int cx, int) {
         m_hands.FitHandToWindow();
     }
     // The seats' pictures keep their anchors; on another size they may meet.
-    SettleTablePictures();
+    m_host.SettleTablePictures();
 }
 
 BOOL CGameWnd::SwitchCardFaces(int cx) {

@@ -33,9 +33,9 @@ LRESULT CGameWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
         WriteLog("The table refused game record %x of %d bytes it cannot read",
                  unsigned(dispatch.id), length);
     // A notice of what the table waited for goes once it waits no more.
-    EndPhaseNotices();
+    m_notices.EndPhase();
     // What the record brought up keeps its place; what stood there gives way.
-    SettleTablePictures();
+    m_host.SettleTablePictures();
     // Last: the next record may come in as soon as the gate opens.
     if (dispatch.done)
         EndHeldRecord();

@@ -7,6 +7,7 @@
 #include "table/cards/SeatMarkPlaces.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/window/GameWnd.h"
+#include "table/window/TableWndHost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,21 +110,21 @@ bool Meets(const CRect& a, const CRect& b) {
 
 } // namespace
 
-CRect CGameWnd::StandingRect(SPRITEINFO* s, const CSpritePos& at) {
-    CSpriteImage* image = GetImageList().GetAt(s->posImage);
+CRect CTableWndHost::StandingRect(SPRITEINFO* s, const CSpritePos& at) {
+    CSpriteImage* image = m_wnd.GetImageList().GetAt(s->posImage);
     if (image == nullptr)
         return CRect();
-    const int frame = s->nChannel >= 0 ? std::max(0, GetChannel(s->nChannel).nFrame) : 0;
+    const int frame = s->nChannel >= 0 ? std::max(0, m_wnd.GetChannel(s->nChannel).nFrame) : 0;
     CRect rect = image->GetRect(s, frame);
     const POINT p = ResolvePos(at);
     rect.OffsetRect(p.x, p.y);
     return rect;
 }
 
-std::vector<CGameWnd::TakenPlace> CGameWnd::TakenPlaces(TableRoomFor what) {
+std::vector<CTableWndHost::TakenPlace> CTableWndHost::TakenPlaces(TableRoomFor what) {
     std::vector<TakenPlace> taken;
-    for (POSITION p = m_sprites.GetHeadPosition(); p != nullptr;) {
-        auto* s = static_cast<SPRITEINFO*>(m_sprites.GetNext(p));
+    for (POSITION p = m_wnd.m_sprites.GetHeadPosition(); p != nullptr;) {
+        auto* s = static_cast<SPRITEINFO*>(m_wnd.m_sprites.GetNext(p));
         if (s == nullptr || s->nChannel < 0 || !s->bShown || s->pLine == nullptr ||
             s->nId == kReelPane || s->nId == kLastCardPane)
             continue;
@@ -148,23 +149,23 @@ std::vector<CGameWnd::TakenPlace> CGameWnd::TakenPlaces(TableRoomFor what) {
     }
     // A mark keeps clear of the buttons shown, a text of every button's
     // place, shown or not: the buttons come up over it as a turn begins.
-    for (POSITION p = m_items.GetHeadPosition(); p != nullptr;) {
-        auto* item = static_cast<CSpriteItem*>(m_items.GetNext(p));
+    for (POSITION p = m_wnd.m_items.GetHeadPosition(); p != nullptr;) {
+        auto* item = static_cast<CSpriteItem*>(m_wnd.m_items.GetNext(p));
         if (item != nullptr && (item->IsVisible() || what == TableRoomFor::kText))
             taken.push_back({-1, item->GetRect()});
     }
     // Nor over a player's face or name.
     for (int seat = 0; seat < kSeatCount; ++seat) {
-        if (m_board.GetUserInfo(seat).szUserName[0] == '\0')
+        if (m_wnd.m_board.GetUserInfo(seat).szUserName[0] == '\0')
             continue;
-        const int view = m_fields.viewpoint.ViewOf(seat);
-        const CRect face = PlateRect(view);
+        const int view = m_wnd.m_fields.viewpoint.ViewOf(seat);
+        const CRect face = m_wnd.PlateRect(view);
         taken.push_back({-1, face, view, false});
         taken.push_back({-1, PlateNamesOf(face), view, true});
     }
     // Nor does anything stand in the notices' way up the table's middle.
-    if (m_fields.pLayout != nullptr) {
-        const CGameLayout& layout = *m_fields.pLayout;
+    if (m_wnd.m_fields.pLayout != nullptr) {
+        const CGameLayout& layout = *m_wnd.m_fields.pLayout;
         const POINT begin = ResolvePos(layout.m_posTextBegin);
         const POINT end = ResolvePos(layout.m_posTextEnd);
         const POINT centre = ResolvePos(PosAt(0, 0, 4));
@@ -176,7 +177,8 @@ std::vector<CGameWnd::TakenPlace> CGameWnd::TakenPlaces(TableRoomFor what) {
     return taken;
 }
 
-CSpritePos CGameWnd::ClearPlace(const CSpritePos& at, SIZE size, int spriteId, TableRoomFor what) {
+CSpritePos CTableWndHost::ClearPlace(const CSpritePos& at, SIZE size, int spriteId,
+                                     TableRoomFor what) {
     std::vector<CRect> others;
     for (const TakenPlace& t : TakenPlaces(what))
         if (KeepsClearOf(spriteId, t.spriteId, t.plateView, t.nameLines))
@@ -185,12 +187,12 @@ CSpritePos CGameWnd::ClearPlace(const CSpritePos& at, SIZE size, int spriteId, T
                    what == TableRoomFor::kMark ? kMarkReach : kTextReach);
 }
 
-void CGameWnd::SettleTablePictures() {
+void CTableWndHost::SettleTablePictures() {
     // The marks and panes first: the texts then give way to where they stand.
     for (TableRoomFor what : {TableRoomFor::kMark, TableRoomFor::kText}) {
         const std::vector<TakenPlace> taken = TakenPlaces(what);
-        for (POSITION p = m_sprites.GetHeadPosition(); p != nullptr;) {
-            auto* s = static_cast<SPRITEINFO*>(m_sprites.GetNext(p));
+        for (POSITION p = m_wnd.m_sprites.GetHeadPosition(); p != nullptr;) {
+            auto* s = static_cast<SPRITEINFO*>(m_wnd.m_sprites.GetNext(p));
             // What still moves is placed where it comes to rest; what rests
             // at the end of its way stands there as a fixed picture does.
             if (s == nullptr || s->nChannel < 0 || !s->bShown || s->pLine == nullptr ||
@@ -211,7 +213,7 @@ void CGameWnd::SettleTablePictures() {
             const CSpritePos from = s->pLine->EndPos();
             const CSpritePos to = ClearPlace(from, rect.Size(), s->nId, what);
             if (!to.IsEqual(from.x, from.y, from.anchor))
-                MoveSprite(FindSpritePos(s->nId), to.x, to.y, to.anchor);
+                m_wnd.MoveSprite(m_wnd.FindSpritePos(s->nId), to.x, to.y, to.anchor);
         }
     }
 }

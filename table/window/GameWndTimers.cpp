@@ -3,8 +3,8 @@
 
 #include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         if (TableApp().GetCardOrder())
             m_hands.SortCardbyWeight(TRUE);
         EndHeldRecord();
-        SettleTablePictures();
+        m_host.SettleTablePictures();
         break;
     case kAutoStartTimer:
         KillTimer(kAutoStartTimer);
@@ -41,7 +41,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         break;
     case kRoundEndTimer:
         m_records.OnRoundEnd();
-        SettleTablePictures();
+        m_host.SettleTablePictures();
         break;
     case kPlateRepaintTimer: {
         for (int seat = 0; seat < kSeatCount; ++seat)
@@ -60,7 +60,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         m_info.OnSeatPopupCheckTick();
         break;
     case kNoticeWaitTimer:
-        ShowWaitingNotices();
+        m_notices.ShowWaiting();
         break;
     case kGateWatchTimer:
         if (m_pClient != nullptr)
