@@ -31,8 +31,6 @@ public:
     virtual BOOL IsSoundEffectsOn() const { return TRUE; }
     // When on, a player lets the watchers see his cards.
     virtual BOOL IsWatchAllowed() const { return FALSE; }
-    // The face of the wide status tip's font.
-    virtual CString GetTipFontFace() const { return "宋体"; }
     // The folder the table's sounds are played from.
     virtual CString GetSoundDir() const;
 

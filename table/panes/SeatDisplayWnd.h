@@ -34,8 +34,6 @@ public:
     static int VerticalOffset(int frameHeight);
 
     const char* GetNameRecord() const { return m_NameRecord; }
-    int GetHorizontalOffset() const { return m_nHOffset; }
-    int GetVerticalOffset() const { return m_nVOffset; }
     // Which of the pictures the name chose.
     int GetPictureIndex() const;
 

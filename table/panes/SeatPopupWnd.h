@@ -45,8 +45,6 @@ public:
     BOOL Create(CWnd* owner, CGameLayout* layout);
     void EnableButtons();
 
-    BOOL HasPicture() const { return m_bHasPicture; }
-    HCURSOR GetPopupCursor() const { return m_hCursor; }
     CHoverButton& Button(int index) { return m_buttons[index]; }
 
     void OnKick();

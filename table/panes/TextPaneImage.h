@@ -28,12 +28,6 @@ public:
     void Draw(HDC hdc, int nFrame, SPRITEINFO* pSprite, int dx, int dy, int w, int h, int sx,
               int sy, int nAlpha) override;
 
-    const std::string& GetFormat() const { return m_format; }
-    const std::string& GetFaceName() const { return m_faceName; }
-    int GetFontSize() const { return m_nFontSize; }
-    POINT GetTextPoint() const { return m_textPoint; }
-    COLORREF GetTextColour() const { return m_colour; }
-
     int m_nValue = 0;
     int m_nFirst = 8;
     int m_nSecond = 16;

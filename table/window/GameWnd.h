@@ -82,7 +82,6 @@ public:
     CTableInfo& Info() { return m_info; }
     // The theme file's path without its extension: the folder of its pictures.
     static CString BitmapFolderOf(const CString& themeFile);
-    DWORD GetSeatChangeTick() const { return m_dwSeatChangeTick; }
     const TableViewpoint& Viewpoint() const { return m_fields.viewpoint; }
     // Takes my seat and watcher state from the client and the seat direction
     // and card order from the settings: on creation, a seat change and a

@@ -23,8 +23,6 @@ public:
     // The 128 bytes of a received plug-in record.
     void OnPeerMessage(const void* data);
 
-    BOOL HasObject() const { return m_pObject != nullptr; }
-
 private:
     struct LibraryHolder {
         HMODULE module = nullptr;

@@ -123,7 +123,6 @@ TEST_F(GameWndTest, TheRuntimeClassMakesATableWindowWithItsParts) {
     }
     for (int tip = 0; tip < kTipCount; ++tip)
         EXPECT_NE(wnd->Info().Tip(tip).m_hWnd, nullptr) << tip;
-    EXPECT_EQ(wnd->GetSeatChangeTick(), DWORD(clock.NowMs()));
     // No plug-in is installed here: the table, left without the plug-in's
     // object, says it goes on without sound.
     EXPECT_TRUE(Logged("without it"));

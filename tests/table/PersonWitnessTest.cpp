@@ -388,6 +388,7 @@ protected:
         ASSERT_TRUE(
             wnd->Create(nullptr, "", WS_CHILD | WS_VISIBLE, area, &parent, CGameWnd::kControlId));
         client.SetGameWnd(wnd);
+        lastNameClick = GetTickCount();
         platform_test::PumpPending();
     }
     void DropWindow() {
@@ -1845,7 +1846,7 @@ protected:
                 Referee().GetGameState() == kStateWaitStart)
                 left = table->BotLeaves(kMe);
             if (client.m_bWatcher && left && board.GetUserInfo(kMe).szUserName[0] == '\0' &&
-                seatRequests.empty() && GetTickCount() - wnd->GetSeatChangeTick() > 3500)
+                seatRequests.empty() && GetTickCount() - lastNameClick > 3500)
                 ClickNameLine(kMe);
             if (!client.m_bWatcher) {
                 Act();
@@ -1860,7 +1861,11 @@ protected:
         EXPECT_TRUE(changed) << "the watcher never got to change seats";
     }
     // A click on a seat's name line, below its plate.
+    // A person clicks a name line again only a while after the last click
+    // or the table's opening: a click sooner is refused.
+    DWORD lastNameClick = 0;
     void ClickNameLine(int seat) {
+        lastNameClick = GetTickCount();
         const int view = wnd->Viewpoint().ViewOf(seat);
         const POINT at = ResolvePos(layout.m_posAvatar[view]);
         Click(POINT{at.x + layout.m_sizeAvatar.cx / 2, at.y + layout.m_sizeAvatar.cy + 15});

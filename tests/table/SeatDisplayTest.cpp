@@ -68,8 +68,6 @@ TEST_F(SeatDisplay, ASmallFrameShowsThePicturesMiddle) {
     GdiCanvas canvas(200, 200);
     canvas.Fill(kUntouched);
     seat.Draw(canvas.dc(), 10, 20, 71, 96);
-    EXPECT_EQ(seat.GetHorizontalOffset(), -39);
-    EXPECT_EQ(seat.GetVerticalOffset(), -26);
     // The head's centre (75, 75) of the picture lands at (75 - 39, 75 - 26).
     EXPECT_EQ(canvas.At(10 + 36, 20 + 49) & 0xFFFFFF, kSkin);
     // Nothing outside the frame.

@@ -149,7 +149,6 @@ protected:
 TEST_F(SeatPopupTest, ItTakesTheSizeAndShapeOfItsPicture) {
     ASSERT_TRUE(kn::theTheme.Open("Pellor2"));
     Make();
-    EXPECT_TRUE(popup.HasPicture());
     const RECT r = RectOf(popup);
     EXPECT_EQ(r.right - r.left, 102);
     EXPECT_EQ(r.bottom - r.top, 32);
@@ -160,7 +159,11 @@ TEST_F(SeatPopupTest, ItTakesTheSizeAndShapeOfItsPicture) {
     EXPECT_FALSE(PtInRegion(region, 101, 31));
     EXPECT_TRUE(PtInRegion(region, 51, 16));
     EXPECT_TRUE(PtInRegion(region, 51, 0));
-    EXPECT_NE(popup.GetPopupCursor(), nullptr);
+    // The program's own cursor over it, not the arrow.
+    platform::InjectMouse(platform::MouseAction::Move, POINT{r.left + 10, r.top + 16});
+    platform_test::PumpPending();
+    EXPECT_NE(GetCursor(), nullptr);
+    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 
     // On the screen: the owner's colour shows through the cut corner.
     std::unique_ptr<platform::Surface> screen = platform::ComposeScreen();
@@ -281,7 +284,6 @@ TEST_F(SeatPopupTest, WithoutItsPictureItStaysARectangle) {
     ASSERT_TRUE(kn::theTheme.Open("Pellor2"));
     LogCapture log;
     Make();
-    EXPECT_FALSE(popup.HasPicture());
     EXPECT_EQ(platform::GetWindowRegion(popup.m_hWnd), nullptr);
     EXPECT_NE(log.Text().find("Avatar_Tip"), std::string::npos);
     // Its buttons still act.

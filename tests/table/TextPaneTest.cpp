@@ -24,6 +24,33 @@ TEST(PaneTextFormatTest, OnlyOneIntegerFieldIsFormatted) {
     EXPECT_EQ(FormatPaneText(nullptr, 7), "");
 }
 
+// The box around the pixels near the colour, and how many there are.
+struct Ink {
+    CRect box;
+    int count = 0;
+};
+Ink InkOf(const GdiCanvas& canvas, COLORREF colour, int tolerance) {
+    Ink ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (Near(canvas.At(x, y), Rgb(colour), tolerance)) {
+                ink.box = ink.count++ == 0
+                              ? CRect(x, y, x + 1, y + 1)
+                              : CRect(std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
+                                      std::max<int>(ink.box.right, x + 1),
+                                      std::max<int>(ink.box.bottom, y + 1));
+            }
+    return ink;
+}
+
+// The pane drawn whole on the felt, with the value.
+GdiCanvas& Drawn(CTextPaneImage& pane, GdiCanvas& canvas, int value) {
+    pane.m_nValue = value;
+    canvas.Fill(kFelt);
+    DrawWhole(pane, canvas, 0, 0);
+    return canvas;
+}
+
 TEST(TextPaneTest, DefaultsWhenTheKeysAreMissing) {
     PaneFolder panes;
     panes.Layout("[PANE_START]\nbkgndNoMuliple_bmp=start.bmp\n");
@@ -34,36 +61,36 @@ TEST(TextPaneTest, DefaultsWhenTheKeysAreMissing) {
     ASSERT_TRUE(pane.LoadTextPane(panes.layoutFile.c_str(), "PANE_START", FALSE));
     EXPECT_EQ(pane.m_cx, 20);
     EXPECT_EQ(pane.m_cy, 10);
-    EXPECT_EQ(pane.GetFormat(), "");
-    EXPECT_EQ(pane.GetFaceName(), "宋体");
-    EXPECT_EQ(pane.GetFontSize(), -12);
-    EXPECT_EQ(pane.GetTextPoint().x, 0);
-    EXPECT_EQ(pane.GetTextColour(), RGB(255, 255, 255));
+    // No format: nothing is written over the picture.
+    GdiCanvas bare(pane.m_cx, pane.m_cy);
+    EXPECT_EQ(InkOf(Drawn(pane, bare, 7), RGB(0x33, 0x44, 0x55), 2).count, 20 * 10);
+
+    // A format alone: written in white from the top left, in the small font.
+    panes.Layout("[PANE_START]\nbkgnd_bmp=wide.bmp\nformat_text=%d\n");
+    panes.Bitmap("wide.bmp", Picture(100, 40, [](int, int) { return 0u; }));
+    ASSERT_TRUE(pane.LoadTextPane(panes.layoutFile.c_str(), "PANE_START", TRUE));
+    GdiCanvas canvas(pane.m_cx, pane.m_cy);
+    const Ink white = InkOf(Drawn(pane, canvas, 888), RGB(255, 255, 255), 60);
+    ASSERT_GT(white.count, 10);
+    EXPECT_LE(white.box.left, 2);
+    EXPECT_LE(white.box.top, 4);
+    EXPECT_LE(white.box.bottom, 13) << "a 12 pixel font";
 }
 
 TEST(TextPaneTest, DefaultThemeStartPaneWritesItsLineAtItsPoint) {
     LogCapture log;
     CTextPaneImage pane(500);
     ASSERT_TRUE(pane.LoadTextPane(kLayoutFile.c_str(), "PANE_START", TRUE));
-    EXPECT_EQ(pane.GetFormat(), "底分：%d");
-    EXPECT_EQ(pane.GetFontSize(), -14);
-    EXPECT_EQ(pane.GetTextPoint().x, 20);
-    EXPECT_EQ(pane.GetTextPoint().y, 14);
-    const COLORREF colour = pane.GetTextColour();
-    EXPECT_EQ(colour, RGB(255, 236, 160));
-    pane.m_nValue = 300;
+    // The theme's colour, from its point (20, 14) down, in its 14 pixel font.
+    const COLORREF colour = RGB(255, 236, 160);
     GdiCanvas canvas(pane.m_cx, pane.m_cy);
-    canvas.Fill(kFelt);
-    DrawWhole(pane, canvas, 0, 0);
-    int inked = 0, stray = 0;
-    for (int y = 0; y < pane.m_cy; ++y)
-        for (int x = 0; x < pane.m_cx; ++x)
-            if (Near(canvas.At(x, y), Rgb(colour), 30)) {
-                const bool nearPoint = x >= 20 && x < 140 && y >= 14 && y < 34;
-                (nearPoint ? inked : stray) += 1;
-            }
-    EXPECT_GT(inked, 30);
-    EXPECT_EQ(stray, 0);
+    const Ink ink = InkOf(Drawn(pane, canvas, 300), colour, 30);
+    EXPECT_GT(ink.count, 30);
+    EXPECT_GE(ink.box.left, 20);
+    EXPECT_GE(ink.box.top, 14);
+    EXPECT_LE(ink.box.left, 24);
+    EXPECT_LE(ink.box.bottom, 34);
+    EXPECT_GT(ink.box.bottom, 24);
     EXPECT_EQ(log.Text().find("format_text"), std::string::npos);
     SaveSheet("pane_start.png", CanvasImage(canvas));
 }
@@ -77,16 +104,14 @@ TEST(TextPaneTest, ABrokenFormatIsLoggedAndWrittenAsItStands) {
                  Picture(200, 40, [](int x, int) { return x < 100 ? 0u : 0x00FFFFFFu; }));
     CTextPaneImage pane(500);
     ASSERT_TRUE(pane.LoadTextPane(panes.layoutFile.c_str(), "PANE_START", TRUE));
-    EXPECT_EQ(pane.GetTextPoint().y, 0);
-    EXPECT_EQ(pane.GetTextColour(), RGB(255, 255, 255));
     EXPECT_NE(log.Text().find("Pane [PANE_START] format_text"), std::string::npos);
+    // Must not read arguments never passed; the broken point and colour
+    // give the top left and white.
     GdiCanvas canvas(100, 40);
-    canvas.Fill(kFelt);
-    DrawWhole(pane, canvas, 0, 0); // must not read arguments never passed
-    int white = 0;
-    for (uint32_t p : canvas.Pixels())
-        white += Near(p, 0x00FFFFFF, 60);
-    EXPECT_GT(white, 10);
+    const Ink white = InkOf(Drawn(pane, canvas, 0), RGB(255, 255, 255), 60);
+    EXPECT_GT(white.count, 10);
+    EXPECT_LE(white.box.left, 2);
+    EXPECT_LE(white.box.top, 4);
 }
 
 } // namespace
