@@ -199,26 +199,6 @@ BOOL CCardLayout::DisplayCard(int card) {
                              });
 }
 
-BOOL CCardLayout::InsertCardByWeight(const HANDENTRY& entry) {
-    if (!IsCardCode(entry.nCard)) {
-        WriteLog("Insert card fail! nOldWhat = %d", entry.nCard);
-        return FALSE;
-    }
-    const tagHANDENTRY weighed{entry.nCard, entry.nWeight, 0};
-    const POSITION image = GetCardImage(entry.nCard);
-    return InsertIntoFan(
-        m_hand, entry, MyHandFan(int(m_hand.size()) + 1),
-        [weighed](const HANDENTRY& e) {
-            return IsCardCode(e.nCard) &&
-                   CompareCardWeight(tagHANDENTRY{e.nCard, e.nWeight, 0}, weighed) < 0;
-        },
-        kMoveTicks,
-        [&](const CSpritePos& slot, int z) {
-            return AddMovingSprite(image, slot, slot, kFadeTicks, 100, z, entry.nCard, kMyCardName,
-                                   FALSE, kNoNotify);
-        });
-}
-
 BOOL CCardLayout::DealCard(int card, POSITION flying, int notifyEvent) {
     if (!IsCardCode(card)) {
         WriteLog("Display card fail! nOldWhat = %d", card);

@@ -104,11 +104,9 @@ public:
     POSITION GetCardImage(int card) const;
     POSITION GetCardBackImage() const { return m_backImage; }
     POSITION GetLittleCardImage(int card) const;
-    POSITION GetLittleCardBackImage() const { return m_littleBackImage; }
 
     // ---- my hand ----
     BOOL DisplayCard(int card);
-    BOOL InsertCardByWeight(const HANDENTRY& entry);
     BOOL DealCard(int card, POSITION flying, int notifyEvent);
     BOOL DealBack(int card, POSITION flying, int notifyEvent);
     void ClearHand();
@@ -137,8 +135,6 @@ public:
     void SelectShownCard(POSITION sprite, BOOL select);
     void MarkDragLeft(int x0, int y0, int x1, int y1);
     void MarkDragRight(int x0, int y0, int x1, int y1);
-    void ClearDragMarksLeft(BOOL repaint) { ClearMarks(m_leftShown, repaint); }
-    void ClearDragMarksRight(BOOL repaint) { ClearMarks(m_rightShown, repaint); }
     int ApplyDragMarksLeft() { return ApplyMarks(m_leftShown, kShownRaise); }
     int ApplyDragMarksRight() { return ApplyMarks(m_rightShown, kShownRaise); }
     void DeselectLeft() { DeselectList(m_leftShown, kShownRaise); }

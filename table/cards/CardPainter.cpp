@@ -59,13 +59,7 @@ BOOL CCardPainter::AddCustomSheet(WORD size, UINT id, WORD options) {
     delete m_pSheets[slot];
     m_pSheets[slot] = sheet;
     m_options[slot] = options;
-    m_nLoaded |= size;
     return TRUE;
-}
-
-WORD CCardPainter::GetOptions(WORD size) const {
-    const int slot = SlotOf(size);
-    return slot < 0 ? 0 : m_options[slot];
 }
 
 bool CCardPainter::DrawsFromSheet(WORD code, int slot) const {

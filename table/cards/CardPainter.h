@@ -43,14 +43,10 @@ public:
     int ShowCard(CDC* dc, WORD code, WORD x, WORD y, WORD w, WORD h, WORD size, WORD srcW,
                  WORD srcH);
 
-    int GetLoaded() const { return m_nLoaded; }
-    WORD GetOptions(WORD size) const;
-
 private:
     bool DrawsFromSheet(WORD code, int slot) const;
 
     Cards m_cards;
     WORD m_options[kSizes] = {};
-    int m_nLoaded = 0;
     CKNBitmap* m_pSheets[kSizes] = {};
 };

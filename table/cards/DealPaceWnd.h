@@ -29,8 +29,6 @@ public:
     // deal also ends at once.
     int StopDeal(int flag);
 
-    int GetCardsLeft() const { return m_Cards.GetCount(); }
-
 protected:
     void OnTimer(UINT_PTR id) override;
 

@@ -150,12 +150,10 @@ TEST_F(CardLayoutTest, ACodeThatIsNoCardIsRefusedAndDrawsNothing) {
         EXPECT_FALSE(hands.DisplayCard(bad));
         EXPECT_FALSE(hands.DealCard(bad, nullptr, 5));
         EXPECT_FALSE(hands.ReceiveCard(bad, 2, 5));
-        EXPECT_FALSE(hands.InsertCardByWeight(HANDENTRY{bad, 3, nullptr}));
     }
     EXPECT_EQ(hands.GetHand().size(), 1u);
     EXPECT_EQ(PlayingSprites(), 1);
     EXPECT_NE(Log().find("Display card fail! nOldWhat = 216"), std::string::npos);
-    EXPECT_NE(Log().find("Insert card fail! nOldWhat = 300"), std::string::npos);
 }
 
 TEST_F(CardLayoutTest, ADealtCardComesFromTheFlyingCardAndSaysItArrived) {
@@ -195,15 +193,6 @@ TEST_F(CardLayoutTest, BacksJoinAtTheRightAndRaisedCardsComeDown) {
     // A real card still goes in front of the backs.
     ASSERT_TRUE(hands.DisplayCard(Card(3, 0)));
     EXPECT_EQ(Codes(hands.GetHand())[2], Card(3, 0));
-}
-
-TEST_F(CardLayoutTest, InsertByWeightPutsTheHeavierCardFirst) {
-    hands.InsertCardByWeight(HANDENTRY{Card(0, 4), 2, nullptr});
-    hands.InsertCardByWeight(HANDENTRY{Card(0, 11), 1, nullptr});
-    hands.InsertCardByWeight(HANDENTRY{Card(1, 4), 2, nullptr});
-    hands.InsertCardByWeight(HANDENTRY{Card(0, 12), 17, nullptr});
-    EXPECT_EQ(Codes(hands.GetHand()),
-              (std::vector<int>{Card(0, 12), Card(1, 4), Card(0, 4), Card(0, 11)}));
 }
 
 } // namespace

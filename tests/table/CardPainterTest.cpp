@@ -70,6 +70,17 @@ protected:
                 ASSERT_EQ(canvas.At(px, py), inBox && inner ? colour : kFelt) << px << "," << py;
             }
     }
+    // The card is drawn as the card-face library draws it (no sheet takes it).
+    void ExpectLibraryCard(WORD code, WORD size) {
+        Cards library;
+        library.Initialization(1);
+        GdiCanvas expected(160, 200);
+        canvas.Fill(kFelt);
+        expected.Fill(kFelt);
+        EXPECT_EQ(painter.ShowCard(dc, code, 5, 6, 0, 0, size, 0, 0), 1) << code;
+        library.ShowCard(CDC::FromHandle(expected.dc()), code, 5, 6, 0, 0, size, 0, 0);
+        EXPECT_EQ(canvas.Pixels(), expected.Pixels()) << code;
+    }
     TempFolder folder;
     HMODULE module = nullptr;
     HINSTANCE saved = nullptr;
@@ -80,8 +91,6 @@ protected:
 
 TEST_F(CardPainterTest, SheetFacesAreDrawnFromTheSheetThroughItsMask) {
     ASSERT_TRUE(painter.AddCustomSheet(kCardSize54x72, 501, 7));
-    EXPECT_EQ(painter.GetLoaded(), kCardSize54x72);
-    EXPECT_EQ(painter.GetOptions(kCardSize54x72), 7);
     EXPECT_EQ(painter.ShowCard(dc, kCodeBigJoker, 10, 20, 0, 0, kCardSize54x72, 0, 0), 1);
     ExpectSheetCell(10, 20, 54, 72, kBigJoker);
     canvas.Fill(kFelt);
@@ -95,23 +104,14 @@ TEST_F(CardPainterTest, SheetFacesAreDrawnFromTheSheetThroughItsMask) {
 
 TEST_F(CardPainterTest, OtherCardsSizesAndOptionsGoToTheLibrary) {
     ASSERT_TRUE(painter.AddCustomSheet(kCardSize54x72, 501, kSheetBigJoker));
-    Cards library;
-    library.Initialization(1);
-    GdiCanvas expected(160, 200);
-    CDC* expectedDc = CDC::FromHandle(expected.dc());
     const struct {
         WORD code, size;
     } cases[] = {{17, kCardSize54x72},              // the ace of spades
                  {kCodeBack, kCardSize54x72},       // the sheet does not take the back
                  {kCodeSmallJoker, kCardSize54x72}, // nor the small joker
                  {kCodeBigJoker, kCardSize71x96}};  // no sheet of that size
-    for (const auto& c : cases) {
-        canvas.Fill(kFelt);
-        expected.Fill(kFelt);
-        EXPECT_EQ(painter.ShowCard(dc, c.code, 5, 6, 0, 0, c.size, 0, 0), 1) << c.code;
-        library.ShowCard(expectedDc, c.code, 5, 6, 0, 0, c.size, 0, 0);
-        EXPECT_EQ(canvas.Pixels(), expected.Pixels()) << c.code;
-    }
+    for (const auto& c : cases)
+        ExpectLibraryCard(c.code, c.size);
     // Code 31 is no card: the library's refusal comes back, nothing drawn.
     canvas.Fill(kFelt);
     EXPECT_EQ(painter.ShowCard(dc, 31, 0, 0, 0, 0, kCardSize54x72, 0, 0), Cards::kNotDrawn);
@@ -123,12 +123,14 @@ TEST_F(CardPainterTest, BadSizesAndResourcesLeaveNoSheet) {
     EXPECT_FALSE(painter.AddCustomSheet(3, 501, 7));
     EXPECT_FALSE(painter.AddCustomSheet(16, 501, 7));
     EXPECT_FALSE(painter.AddCustomSheet(kCardSize54x72, 599, 7)); // no such resource
-    EXPECT_EQ(painter.GetLoaded(), 0);
-    EXPECT_EQ(painter.GetOptions(kCardSize54x72), 0);
-    // A failed load keeps the sheet held before.
+    ExpectLibraryCard(kCodeBigJoker, kCardSize54x72);
+    // A failed load keeps the sheet held before, with its options.
     ASSERT_TRUE(painter.AddCustomSheet(kCardSize54x72, 501, 7));
     EXPECT_FALSE(painter.AddCustomSheet(kCardSize54x72, 599, 1));
-    EXPECT_EQ(painter.GetOptions(kCardSize54x72), 7);
+    canvas.Fill(kFelt);
+    painter.ShowCard(dc, kCodeBack, 0, 0, 0, 0, kCardSize54x72, 0, 0);
+    ExpectSheetCell(0, 0, 54, 72, kBack);
+    canvas.Fill(kFelt);
     EXPECT_EQ(painter.ShowCard(nullptr, kCodeBigJoker, 0, 0, 0, 0, kCardSize54x72, 0, 0),
               Cards::kNoDc);
     EXPECT_EQ(painter.ShowCard(dc, kCodeBigJoker, 0, 0, 0, 0, 3, 0, 0), Cards::kBadSize);

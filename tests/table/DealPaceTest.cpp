@@ -152,13 +152,17 @@ TEST_F(DealPace, StopDealEmptiesTheListAndCanEndTheDeal) {
     const int codes[3] = {1, 2, 3};
     pacer.AddDealCards(codes, 3);
     EXPECT_EQ(pacer.StopDeal(0), 3);
-    EXPECT_EQ(pacer.GetCardsLeft(), 0);
     PumpPending();
     EXPECT_EQ(Done(), 0);
+    // Dealt on, the stopped deal has no card left: it ends at once.
+    pacer.StartDealTimers();
+    RunDeal(500);
+    EXPECT_TRUE(Cards().empty()) << "no card of the stopped deal comes";
+    EXPECT_EQ(Done(), 1);
     pacer.AddDealCards(codes, 2);
     EXPECT_EQ(pacer.StopDeal(1), 2);
     PumpPending();
-    EXPECT_EQ(Done(), 1);
+    EXPECT_EQ(Done(), 2);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ TEST_F(ShownCardsTest, TheLeftPartnersCardsFanRightFromHisPlace) {
         EXPECT_EQ(Info(e.pos)->z, 55 + i);
         ++i;
     }
-    EXPECT_EQ(Info(hands.GetLeftShown().back().pos)->posImage, hands.GetLittleCardBackImage());
+    EXPECT_EQ(Info(hands.GetLeftShown().back().pos)->posImage,
+              wnd.GetImageList().Find(kLittleBackImageId));
     EXPECT_EQ(Info(hands.GetLeftShown().front().pos)->posImage,
               hands.GetLittleCardImage(BigJoker()));
 }
@@ -123,7 +124,7 @@ TEST_F(ShownCardsTest, CueCardsLieBelowThePartnersPlaces) {
     ASSERT_EQ(CueSprites(false).size(), 2u);
     int backs = 0;
     for (const SPRITEINFO* sprite : CueSprites(false))
-        backs += sprite->posImage == hands.GetLittleCardBackImage();
+        backs += sprite->posImage == wnd.GetImageList().Find(kLittleBackImageId);
     EXPECT_EQ(backs, 1);
 }
 

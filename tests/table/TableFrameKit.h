@@ -175,7 +175,8 @@ public:
             return card < 0 ? hands.GetCardBackImage() : hands.GetCardImage(card);
         });
         Add(m_layout.m_bmpLittleCards, SizeOf(hands.GetLittleCardImage(0)), [&](int card) {
-            return card < 0 ? hands.GetLittleCardBackImage() : hands.GetLittleCardImage(card);
+            return card < 0 ? m_wnd.GetImageList().Find(kLittleBackImageId)
+                            : hands.GetLittleCardImage(card);
         });
     }
     // The sheet's pixel of the card at a point of the card, and whether the
