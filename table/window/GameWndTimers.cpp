@@ -30,7 +30,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         KillTimer(kCardsSettledTimer);
         if (m_fields.viewpoint.nCardOrder != 0)
             m_hands.SortCardbyWeight(TRUE);
-        EndHeldRecord();
+        m_resortDone();
         SettleTablePictures();
         break;
     case kAutoStartTimer:
@@ -39,7 +39,8 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
             m_pClient->SendStart(m_records.GetMultiple());
         break;
     case kRoundEndTimer:
-        m_records.OnRoundEnd();
+        KillTimer(kRoundEndTimer);
+        m_records.OnRoundEnd(std::move(m_roundEndDone));
         SettleTablePictures();
         break;
     case kPlateRepaintTimer: {
