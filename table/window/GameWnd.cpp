@@ -132,7 +132,7 @@ BOOL CGameWnd::IsWatcher() const {
 }
 
 int CGameWnd::MyMask() const {
-    return m_board.GetSeatActionMask(m_fields.viewpoint.nMySeat);
+    return m_fields.viewpoint.MyMask(m_board);
 }
 
 void CGameWnd::ClearPlayMarks() {
