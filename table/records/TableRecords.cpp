@@ -24,10 +24,6 @@ BOOL CTableRecords::IsBlindWatcher() const {
            !m_board.GetWatcherSees(m_viewpoint.nMySeat);
 }
 
-int CTableRecords::MyMask() const {
-    return m_board.GetSeatActionMask(m_viewpoint.nMySeat);
-}
-
 int CTableRecords::TimeLimit(TimeLimitSlot slot) const {
     return m_board.GetTableHead().nTimeLimit[slot];
 }
@@ -39,11 +35,6 @@ int CTableRecords::LimitWithGrace(TimeLimitSlot slot, int moreSeconds) const {
 
 int CTableRecords::VoiceOf(int seat) const {
     return m_board.GetUserInfo(seat).nVoice;
-}
-
-void CTableRecords::EndHeldRecord() {
-    if (m_client != nullptr)
-        m_client->ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
 void CTableRecords::ChangeBeans(int seat, int64_t change) {

@@ -24,7 +24,6 @@ CGameWnd::CGameWnd(CGameLogic& board) : m_board(board), m_pClient(&theClient) {
     SetClient(m_pClient);
     // Sprite places are anchored to this window's client area.
     SetPosResolver(AnchorToClient);
-    m_fields.cardsSettled = [this] { FinishCardsSettled(); };
 }
 
 CGameWnd::~CGameWnd() = default;
@@ -133,7 +132,7 @@ BOOL CGameWnd::IsWatcher() const {
 }
 
 int CGameWnd::MyMask() const {
-    return m_board.GetSeatActionMask(m_fields.viewpoint.nMySeat);
+    return m_fields.viewpoint.MyMask(m_board);
 }
 
 POINT CGameWnd::ToScreen(POINT clientPoint) {

@@ -65,5 +65,5 @@ void CGameWnd::OnDealEnd() {
     if (m_fields.viewpoint.nCardOrder)
         m_hands.SortCardbyWeight(TRUE);
     m_bInputAllowed = 1;
-    EndHeldRecord();
+    m_dealDone();
 }

@@ -3,7 +3,6 @@
 
 #include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
-#include "table/common/TableAppLink.h"
 #include "table/window/GameWnd.h"
 
 namespace {
@@ -29,9 +28,9 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         break;
     case kCardsSettledTimer:
         KillTimer(kCardsSettledTimer);
-        if (TableApp().GetCardOrder())
+        if (m_fields.viewpoint.nCardOrder != 0)
             m_hands.SortCardbyWeight(TRUE);
-        EndHeldRecord();
+        m_resortDone();
         m_host.SettleTablePictures();
         break;
     case kAutoStartTimer:
@@ -40,7 +39,8 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
             m_pClient->SendStart(m_records.GetMultiple());
         break;
     case kRoundEndTimer:
-        m_records.OnRoundEnd();
+        KillTimer(kRoundEndTimer);
+        m_records.OnRoundEnd(std::move(m_roundEndDone));
         m_host.SettleTablePictures();
         break;
     case kPlateRepaintTimer: {

@@ -80,7 +80,7 @@ TEST_F(TableDeal, TheShuffleEndsThenTheDeckDealsFromMySeatAndMyDrawnHandIsMine) 
     Click(POINT{card.left + 3, card.top + 10});
     EXPECT_EQ(wnd->GetSpriteAt(first.pos)->nUser[2] & 1, 0) << "a card was raised during the deal";
 
-    ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() && wnd->IsInputAllowed(); }))
+    ASSERT_TRUE(RunUntil([&] { return !wnd->ReceiveGate().IsHeld() && wnd->IsInputAllowed(); }))
         << "the deal never ended";
     EXPECT_EQ(wnd->dealtSeats.size(), size_t(CGameWnd::kDealCount));
     for (int i = 0; i < kDeckSize; ++i)

@@ -164,7 +164,7 @@ protected:
     // person's clicks lie apart: never a double click.
     void ClicksApart() {
         const DWORD from = GetTickCount();
-        RunUntil([&] { return GetTickCount() - from >= 600 && wnd->IsReceiveReady(); });
+        RunUntil([&] { return GetTickCount() - from >= 600 && !wnd->ReceiveGate().IsHeld(); });
     }
     void Click(POINT at) override {
         ClicksApart();
@@ -186,7 +186,7 @@ protected:
 
     // No freeze: a presented transfer lets the records in again.
     void WhileWaiting() override {
-        if (due && !wnd->IsReceiveReady()) {
+        if (due && wnd->ReceiveGate().IsHeld()) {
             EXPECT_LT(GetTickCount() - dueSince, DWORD(kLongestFlightMs + 1000))
                 << "receiving held after record " << std::hex << dueId;
         }
@@ -227,7 +227,7 @@ protected:
         ++counts["returned by hand"];
         // Taken by the referee, and the raised cards have left my hand.
         ASSERT_TRUE(RunUntil([&] {
-            return Referee().GetHandCardCount(me) != before && wnd->IsReceiveReady() &&
+            return Referee().GetHandCardCount(me) != before && !wnd->ReceiveGate().IsHeld() &&
                    wnd->Hands().CountSelected() == 0;
         })) << "the referee did not take my return";
     }
@@ -242,7 +242,8 @@ protected:
         for (int game = 0; game < games && !AllPhasesMet(); ++game) {
             const int played = Referee().GetGamesPlayed();
             ASSERT_TRUE(RunUntil([&] {
-                return wnd->IsReceiveReady() && (Pressable(kCmdStart) || Pressable(kCmdRStart));
+                return !wnd->ReceiveGate().IsHeld() &&
+                       (Pressable(kCmdStart) || Pressable(kCmdRStart));
             })) << "no start button before game "
                 << game + 1;
             ASSERT_TRUE(ClickButton(kCmdStart) || ClickButton(kCmdRStart));
@@ -252,19 +253,20 @@ protected:
                     return std::make_pair(board.GetPlayCounter(), board.GetSeatActionMask(me));
                 };
                 const auto returnDue = [&] {
-                    return wnd->IsReceiveReady() && board.GetGameState() == kStateTribute &&
+                    return !wnd->ReceiveGate().IsHeld() && board.GetGameState() == kStateTribute &&
                            (board.GetSeatActionMask(me) & kActionReturnTribute) &&
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
-                    return wnd->IsReceiveReady() && wnd->IsInputAllowed() &&
+                    return !wnd->ReceiveGate().IsHeld() && wnd->IsInputAllowed() &&
                            board.GetGameState() == kStatePlay &&
                            (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
                 };
                 // Two revolutions start the game afresh: press start again.
                 const auto restart = [&] {
-                    return wnd->IsReceiveReady() && board.GetGameState() == kStateWaitStart &&
+                    return !wnd->ReceiveGate().IsHeld() &&
+                           board.GetGameState() == kStateWaitStart &&
                            (Pressable(kCmdStart) || Pressable(kCmdRStart));
                 };
                 ASSERT_TRUE(RunUntil([&] {
@@ -293,8 +295,8 @@ protected:
                 })) << "the referee did not take my play";
             }
         }
-        ASSERT_TRUE(
-            RunUntil([&] { return wnd->IsReceiveReady() && board.GetGameState() != kStatePlay; }));
+        ASSERT_TRUE(RunUntil(
+            [&] { return !wnd->ReceiveGate().IsHeld() && board.GetGameState() != kStatePlay; }));
         CheckPresented();
     }
 
