@@ -22,6 +22,9 @@ public:
     void SetTail(int baseWidth, int offset);
     void SetMinSize(int width, int height);
     BOOL SetMaxSize(int width, int height);
+    // Kept on purpose though the table calls neither them nor ShowLater,
+    // SetClickHides and GetLines: the tip is a whole control, and these
+    // complete its described interface.
     void SetMargins(int x, int y);
     void SetCorner(int width, int height);
     void SetShadow(int x, int y, int percent);
@@ -42,7 +45,6 @@ public:
     void Hide();
 
     BOOL IsShown() const { return m_bShown != 0; }
-    int GetOpacity() const { return m_nOpacity; }
     // The tallest the body may grow (-1: no limit).
     int GetMaxHeight() const { return m_nMaxHeight; }
     // The body in screen coordinates, and the lines as measured.

@@ -228,8 +228,6 @@ private:
     void CreateClock();
 
     // ---- flow display helpers ----
-    void ShowClockCounter(POSITION clock, int value);
-    void ShowActionButton(int button, BOOL enabled);
     // A card face flying between two points, running onLanded when it lands
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,
@@ -237,17 +235,9 @@ private:
     // The end of a flight into my hand: with the card order on, the hand is
     // sorted a moment after the cards arrived, and then done runs.
     CCompletion AfterResort(CCompletion done);
-    // The table picture through its mask onto black, with the centre picture.
-    void DrawTable(CDC* pDC, int cx, int cy);
-    // The seat frame at the six seat places.
-    void DrawSeatFrames(CDC* pDC);
-    // The magnifier sits in the middle of the table, a fifth of its size.
-    void MoveMagnifier(int cx, int cy);
     void DrawSeatPlate(CDC* pDC, int seat);
-    void DrawSeatPlates(CDC* pDC);
     // The plate of a view position (the layout's avatar place and size).
     CRect PlateRect(int view) const;
-    COLORREF PlateTextColor(int view) const;
 
     // ---- input, sprite events and the player's actions ----
     void PickCards(int x, int y);

@@ -21,12 +21,12 @@ enum {
     kMaskReturnTribute = 0x40
 };
 
-} // namespace
-
-void CGameWnd::ShowActionButton(int button, BOOL enabled) {
-    m_buttons[button].Enable(enabled);
-    m_buttons[button].Show(TRUE);
+void ShowActionButton(CSpriteButtonEx& button, BOOL enabled) {
+    button.Enable(enabled);
+    button.Show(TRUE);
 }
+
+} // namespace
 
 void CGameWnd::ShowTrustButtons(BOOL trusted) {
     // A watcher's pair stays disabled from the window's creation on.
@@ -74,39 +74,39 @@ void CGameWnd::UpdateActionButtons(int state, int mask, BOOL show) {
     const int raised = m_hands.CountSelected();
     switch (state) {
     case 1:
-        ShowActionButton(kBtnDeclPoint, TRUE);
-        ShowActionButton(kBtnDeclNoPoint, TRUE);
+        ShowActionButton(m_buttons[kBtnDeclPoint], TRUE);
+        ShowActionButton(m_buttons[kBtnDeclNoPoint], TRUE);
         break;
     case 2:
-        ShowActionButton(kBtnDeclPointOpen, TRUE);
-        ShowActionButton(kBtnDeclNoPoint, TRUE);
+        ShowActionButton(m_buttons[kBtnDeclPointOpen], TRUE);
+        ShowActionButton(m_buttons[kBtnDeclNoPoint], TRUE);
         break;
     case 4:
         if (mask & kMaskReturnTribute) {
             const BOOL ready = !m_records.PendingTributes().empty() &&
                                m_records.PendingTributes().front().nReturningSeat == me &&
                                m_records.PendingTributes().front().nCount == raised;
-            ShowActionButton(kBtnReturnTribute, ready);
+            ShowActionButton(m_buttons[kBtnReturnTribute], ready);
         }
         break;
     case 6:
-        ShowActionButton(kBtnRevolution, TRUE);
-        ShowActionButton(kBtnNoRevolution, TRUE);
+        ShowActionButton(m_buttons[kBtnRevolution], TRUE);
+        ShowActionButton(m_buttons[kBtnNoRevolution], TRUE);
         break;
     case 7:
-        ShowActionButton(kBtnGousiji, TRUE);
-        ShowActionButton(kBtnNoGousiji, TRUE);
+        ShowActionButton(m_buttons[kBtnGousiji], TRUE);
+        ShowActionButton(m_buttons[kBtnNoGousiji], TRUE);
         break;
     case 8:
-        ShowActionButton(kBtnSearch, TRUE);
-        ShowActionButton(kBtnRangpai, (mask & kMaskLet) != 0);
-        ShowActionButton(kBtnPass, (mask & kMaskPass) != 0);
+        ShowActionButton(m_buttons[kBtnSearch], TRUE);
+        ShowActionButton(m_buttons[kBtnRangpai], (mask & kMaskLet) != 0);
+        ShowActionButton(m_buttons[kBtnPass], (mask & kMaskPass) != 0);
         if (mask & kMaskTakeOut)
-            ShowActionButton(kBtnTakeOut, raised > 0);
+            ShowActionButton(m_buttons[kBtnTakeOut], raised > 0);
         if (mask & kMaskGiveUp)
-            ShowActionButton(kBtnGaveUp, TRUE);
+            ShowActionButton(m_buttons[kBtnGaveUp], TRUE);
         if (mask & kMaskShao)
-            ShowActionButton(kBtnShaoPai, raised > 0);
+            ShowActionButton(m_buttons[kBtnShaoPai], raised > 0);
         break;
     default:
         break;

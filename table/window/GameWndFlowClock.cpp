@@ -5,9 +5,9 @@
 #include "sprite/DigitImage.h"
 #include "sprite/GameLayout.h"
 #include "sprite/GifSpriteImage.h"
-#include "table/window/GameWnd.h"
-#include "table/common/GameWndActionRules.h"
 #include "table/cards/SeatMarkPlaces.h"
+#include "table/common/GameWndActionRules.h"
+#include "table/window/GameWnd.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,6 +18,32 @@ namespace {
 
 constexpr int kLastSeconds = 10;
 constexpr int kCounterLift = 4;
+
+// The counter of my last seconds, showing the value over the clock.
+void ShowClockCounter(CSpriteWnd& wnd, POSITION clock, int value) {
+    const POSITION pos = wnd.FindSpritePos(kClockCounterSprite);
+    SPRITEINFO* s = pos != nullptr ? wnd.GetSpriteAt(pos) : nullptr;
+    SPRITEINFO* c = wnd.GetSpriteAt(clock);
+    if (s == nullptr || c == nullptr)
+        return;
+    CSpriteImage* image = wnd.GetImageList().GetAt(s->posImage);
+    if (auto* counter = dynamic_cast<CCounterGifImage*>(image))
+        counter->SetValue(value);
+    const SIZE size = image->GetSize(s);
+    const CRect clockRect = wnd.GetSpriteRect(clock);
+    // Centred on the clock, a little higher.
+    const int left = clockRect.CenterPoint().x - size.cx / 2;
+    const int top = clockRect.CenterPoint().y - size.cy / 2 - kCounterLift;
+    auto* line = new CFixedLine;
+    line->Init(left, top, 0, left, top, 0, 1, -1, 255, 255);
+    s->nUser[1] = value;
+    wnd.SetSpriteLine(pos, line, FALSE, 0, -1, 0, TRUE);
+    // One number on the clock: the face under the counter leaves its own out.
+    if (c->nUser[2] != CDigitImage::kNumberShownAbove) {
+        c->nUser[2] = CDigitImage::kNumberShownAbove;
+        wnd.InvalidateSprite(clock);
+    }
+}
 
 } // namespace
 
@@ -94,31 +120,6 @@ void CGameWnd::OnSpriteFrame(POSITION pos, int nParam, int nFrame, int nFrameCou
     const int left = nFrameCount - nFrame;
     if (left > kLastSeconds)
         return;
-    ShowClockCounter(pos, left);
+    ShowClockCounter(*this, pos, left);
     PlayGameSound("timerout.wav");
-}
-
-void CGameWnd::ShowClockCounter(POSITION clock, int value) {
-    const POSITION pos = FindSpritePos(kClockCounterSprite);
-    SPRITEINFO* s = pos != nullptr ? GetSpriteAt(pos) : nullptr;
-    SPRITEINFO* c = GetSpriteAt(clock);
-    if (s == nullptr || c == nullptr)
-        return;
-    CSpriteImage* image = GetImageList().GetAt(s->posImage);
-    if (auto* counter = dynamic_cast<CCounterGifImage*>(image))
-        counter->SetValue(value);
-    const SIZE size = image->GetSize(s);
-    const CRect clockRect = GetSpriteRect(clock);
-    // Centred on the clock, a little higher.
-    const int left = clockRect.CenterPoint().x - size.cx / 2;
-    const int top = clockRect.CenterPoint().y - size.cy / 2 - kCounterLift;
-    auto* line = new CFixedLine;
-    line->Init(left, top, 0, left, top, 0, 1, -1, 255, 255);
-    s->nUser[1] = value;
-    SetSpriteLine(pos, line, FALSE, 0, -1, 0, TRUE);
-    // One number on the clock: the face under the counter leaves its own out.
-    if (c->nUser[2] != CDigitImage::kNumberShownAbove) {
-        c->nUser[2] = CDigitImage::kNumberShownAbove;
-        InvalidateSprite(clock);
-    }
 }

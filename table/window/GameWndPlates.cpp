@@ -21,21 +21,15 @@ constexpr int kLineHeight = 15;
 constexpr int kLineGap = 3;
 constexpr int kLineInset = 10;
 
-} // namespace
-
-CRect CGameWnd::PlateRect(int view) const {
-    return m_fields.PlateFace(view);
-}
-
-COLORREF CGameWnd::PlateTextColor(int view) const {
-    const CGameLayout& layout = *m_fields.pLayout;
+COLORREF PlateTextColor(const CGameLayout& layout, int view) {
     // Opponents sit an odd number of places away.
     return (view % 2) != 0 ? layout.m_clrText2 : layout.m_clrText;
 }
 
-void CGameWnd::DrawSeatPlates(CDC* pDC) {
-    for (int seat = 0; seat < kSeatCount; ++seat)
-        DrawSeatPlate(pDC, seat);
+} // namespace
+
+CRect CGameWnd::PlateRect(int view) const {
+    return m_fields.PlateFace(view);
 }
 
 void CGameWnd::DrawSeatPlate(CDC* pDC, int seat) {
@@ -75,7 +69,7 @@ void CGameWnd::DrawSeatPlate(CDC* pDC, int seat) {
                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     DEFAULT_PITCH, layout.m_strFontName);
     CFont* oldFont = pDC->SelectObject(&font);
-    pDC->SetTextColor(PlateTextColor(view));
+    pDC->SetTextColor(PlateTextColor(*m_fields.pLayout, view));
     pDC->SetBkMode(TRANSPARENT);
     const UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS;
     CRect first(plate.left + kLineInset, plate.bottom + kLineGap, plate.right - kLineInset,

@@ -124,11 +124,13 @@ TEST_F(BalloonTip, OpacityBlendsWithWhatLiesBehind) {
     tip.SetMinSize(80, 40);
     tip.SetOpacity(101); // ignored: the default 70 stays
     tip.SetOpacity(-5);
-    EXPECT_EQ(tip.GetOpacity(), 70);
-    tip.SetOpacity(60);
     tip.Show("ab", 400, 300, 380, 270, 0);
     BYTE alpha = 0;
     DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(tip.m_hWnd, nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 70 * 255 / 100);
+    tip.SetOpacity(60);
+    tip.Show("ab", 400, 300, 380, 270, 0);
     ASSERT_TRUE(GetLayeredWindowAttributes(tip.m_hWnd, nullptr, &alpha, &flags));
     EXPECT_EQ(alpha, 153);
     EXPECT_EQ(flags & LWA_ALPHA, DWORD(LWA_ALPHA));
