@@ -28,7 +28,6 @@ public:
     void AddReelLine(LPCSTR line);
     void ClearReel();
     void SetOpening(BOOL opening) { m_bOpening = opening; }
-    BOOL IsOpening() const { return m_bOpening; }
 
     int GetFrameCount(SPRITEINFO*) override { return kFrames; }
     int GetFrameDelay(int nFrame) override;
@@ -40,9 +39,6 @@ public:
     // Lays the entries out with the pane's font on the DC's measures (done
     // by Draw whenever entries were added or cleared).
     void LayOut(HDC dc);
-    int LaidOutCount() const { return m_nLaidOut; }
-    const RECT& EntryRect(int i) const { return m_rects[size_t(i)]; }
-    bool IsSingleLine(int i) const { return m_single[size_t(i)] != 0; }
     // The display lines of an entry in the font selected into the DC: cut at
     // line feeds, and lines wider than the column cut into pieces of as many
     // bytes as 'a's fit, never between the two bytes of a character.

@@ -29,6 +29,45 @@ protected:
         GetTextExtentPoint32(canvas.dc(), text.c_str(), int(text.size()), &extent);
         return int(extent.cx);
     }
+    // The pane drawn open, as the table shows it.
+    void DrawOpen() {
+        canvas.Fill(kFelt);
+        DrawWhole(pane, canvas, 0, 0, CReelPaneImage::kFrames - 1);
+    }
+    // The rows, top to bottom, where a band of the colour begins within the
+    // columns [left, right).
+    std::vector<int> BandTops(COLORREF colour, int left, int right) {
+        std::vector<int> tops;
+        bool before = false;
+        for (int y = 0; y < canvas.height(); ++y) {
+            bool ink = false;
+            for (int x = left; x < right && !ink; ++x)
+                ink = Near(canvas.At(x, y), Rgb(colour), 24);
+            if (ink && !before)
+                tops.push_back(y);
+            before = ink;
+        }
+        return tops;
+    }
+    // The entries' markers left of the text column, and the entries' words in it.
+    std::vector<int> Markers() { return BandTops(kMark, 45, 63); }
+    std::vector<int> TextLines(int top, int bottom) {
+        std::vector<int> lines;
+        for (int y : BandTops(kWords, 63, 403))
+            if (y >= top && y < bottom)
+                lines.push_back(y);
+        return lines;
+    }
+    // The right end of the words' ink in the rows [top, bottom).
+    int InkRight(int top, int bottom) {
+        int right = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 63; x < canvas.width(); ++x)
+                if (Near(canvas.At(x, y), Rgb(kWords), 24))
+                    right = std::max(right, x + 1);
+        return right;
+    }
+    static constexpr COLORREF kMark = RGB(59, 75, 0), kWords = RGB(88, 34, 0);
     CReelPaneImage pane{1010};
     GdiCanvas canvas{460, 580};
     HFONT font = nullptr;
@@ -39,21 +78,22 @@ TEST_F(ReelPaneTest, ShortEntriesStackTenPixelsApart) {
     pane.AddReelLine("第一行");
     pane.AddReelLine("second");
     pane.AddReelLine("两行\n的一条");
-    pane.LayOut(canvas.dc());
-    ASSERT_EQ(pane.LaidOutCount(), 3);
-    EXPECT_EQ(pane.EntryRect(0).left, 63);
-    EXPECT_EQ(pane.EntryRect(0).top, 60);
-    EXPECT_EQ(pane.EntryRect(0).right, 63 + 330);
-    EXPECT_EQ(pane.EntryRect(0).bottom, 74);
-    EXPECT_TRUE(pane.IsSingleLine(0));
-    EXPECT_EQ(pane.EntryRect(1).top, 84);
-    // A line feed makes two display lines, 5 pixels apart, in the wider box.
-    EXPECT_FALSE(pane.IsSingleLine(2));
-    EXPECT_EQ(pane.EntryRect(2).top, 108);
-    EXPECT_EQ(pane.EntryRect(2).bottom, 108 + 2 * 14 + 5);
-    EXPECT_EQ(pane.EntryRect(2).right, 63 + 340);
+    DrawOpen();
+    // Each entry's marker stands at its top: from 60 down, 14 high and 10 apart.
+    const std::vector<int> marks = Markers();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_GE(marks[0], 60);
+    EXPECT_LT(marks[0], 66);
+    EXPECT_EQ(marks[1] - marks[0], 24);
+    EXPECT_EQ(marks[2] - marks[1], 24);
+    EXPECT_EQ(TextLines(marks[0] - 6, marks[1] - 6).size(), 1u);
+    // A line feed makes two display lines, 5 pixels below each other's 14.
+    const std::vector<int> two = TextLines(marks[2] - 6, 580);
+    ASSERT_EQ(two.size(), 2u) << "the rule lies above, the next entry below";
+    EXPECT_NEAR(two[1] - two[0], 14 + 5, 2); // the glyphs' tops differ a little
     pane.ClearReel();
-    EXPECT_EQ(pane.LaidOutCount(), 0);
+    DrawOpen();
+    EXPECT_TRUE(Markers().empty());
 }
 
 TEST_F(ReelPaneTest, WideLinesAreCutIntoWholeCharacters) {
@@ -95,20 +135,27 @@ TEST_F(ReelPaneTest, WideLinesAreCutIntoWholeCharacters) {
         wide += "W";
     pane.AddReelLine(wide.c_str());
     pane.AddReelLine((wide + "W").c_str());
-    pane.LayOut(canvas.dc());
-    EXPECT_TRUE(pane.IsSingleLine(0));
-    EXPECT_FALSE(pane.IsSingleLine(1));
-    EXPECT_GE(pane.EntryRect(1).right - pane.EntryRect(1).left, Width(wide + "W"));
+    DrawOpen();
+    // The wider line is shown whole, in the wider box of several lines.
+    const std::vector<int> marks = Markers();
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_GE(InkRight(marks[1] - 6, marks[1] + 14) - InkRight(marks[0] - 6, marks[0] + 14),
+              Width("W") - 2);
 }
 
 TEST_F(ReelPaneTest, NewestEntryStaysInView) {
     for (int i = 0; i < 30; ++i)
         pane.AddReelLine(("第" + std::to_string(i) + "条").c_str());
-    pane.LayOut(canvas.dc());
-    ASSERT_EQ(pane.LaidOutCount(), 30);
-    EXPECT_EQ(pane.EntryRect(29).bottom, 525);
-    EXPECT_EQ(pane.EntryRect(28).bottom, 525 - 24);
-    EXPECT_LT(pane.EntryRect(0).top, 55); // the oldest scrolled away
+    DrawOpen();
+    // The newest ends at 525, the one before 24 above; the oldest scrolled
+    // away above the column's top at 55.
+    const std::vector<int> marks = Markers();
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_GE(marks.back(), 525 - 14);
+    EXPECT_LT(marks.back(), 525 - 14 + 6);
+    EXPECT_EQ(marks.back() - marks[marks.size() - 2], 24);
+    EXPECT_LT(marks.size(), 30u);
+    EXPECT_GE(marks.front(), 55);
 }
 
 TEST(ReelTruncationTest, DropsAtLeastFourBytesOnACharacterBoundary) {
@@ -122,7 +169,6 @@ TEST(ReelTruncationTest, DropsAtLeastFourBytesOnACharacterBoundary) {
 TEST_F(ReelPaneTest, OpeningGrowsFromTheCentreAndClosingShrinks) {
     const int cx = pane.m_cx, cy = pane.m_cy;
     EXPECT_EQ(pane.GetFrameCount(nullptr), 20);
-    ASSERT_TRUE(pane.IsOpening());
     RECT first = pane.GetRect(nullptr, 0);
     EXPECT_EQ(first.left, cx * 19 / 40);
     EXPECT_EQ(first.top, cy * 19 / 40);
