@@ -76,11 +76,6 @@ void CResultPaneImage::SetResult(const tagGAMEOVERMSG* record, const int placeSe
     }
 }
 
-const CString& CResultPaneImage::GetPlaceWord(int seat) const {
-    static const CString none;
-    return IsSeat(seat) ? m_placeWord[seat] : none;
-}
-
 std::string CResultPaneImage::RowName(int seat) const {
     if (!m_pRecord || !IsSeat(seat))
         return std::string();

@@ -35,7 +35,6 @@ public:
     // drawn (not owned; without it the pane shows no rows).
     void SetViewpoint(const TableViewpoint* viewpoint) { m_pViewpoint = viewpoint; }
 
-    const CString& GetPlaceWord(int seat) const;
     // The name a row shows: the nickname, or the user name when the
     // nickname is empty or one blank. Both fields are read bounded.
     std::string RowName(int seat) const;

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -80,22 +81,53 @@ TEST(ResultPaneTest, NamesFallBackToTheUserNameAndAreReadBounded) {
     EXPECT_EQ(pane.RowName(0), "玩家0");
 }
 
-TEST(ResultPaneTest, PlaceWordsComeOnlyFromValidPlaceSeats) {
-    const tagGAMEOVERMSG record = SampleRecord();
+// The text's ink in each row's place cell of the default pane, drawn for
+// my seat 0 with the places, by seat; all false where no word is written.
+std::map<int, std::vector<bool>> PlaceInk(const int places[kSeatCount]) {
     CResultPaneImage pane(1009);
-    const int places[kSeatCount] = {4, 2, 0, 5, 1, 3};
+    EXPECT_TRUE(pane.LoadResultPane(kLayoutFile.c_str(), "PANE_RESULT"));
+    const tagGAMEOVERMSG record = SampleRecord();
     pane.SetResult(&record, places);
-    for (int place = 0; place < kSeatCount; ++place)
-        EXPECT_STREQ(pane.GetPlaceWord(places[place]), kPlaceWords[place]);
+    const TableViewpoint me{0};
+    pane.SetViewpoint(&me);
+    GdiCanvas canvas(pane.m_cx, pane.m_cy);
+    canvas.Fill(kFelt);
+    DrawWhole(pane, canvas, 0, 0);
+    int seats[kSeatCount];
+    EXPECT_TRUE(ResultRowSeats(0, seats));
+    std::map<int, std::vector<bool>> ink;
+    for (int row = 0; row < kSeatCount; ++row) {
+        const RECT box = CResultPaneImage::RowBox(row, 160, 233);
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ink[seats[row]].push_back(Near(canvas.At(x, y), kTextInk, 40));
+    }
+    return ink;
+}
+
+TEST(ResultPaneTest, PlaceWordsComeOnlyFromValidPlaceSeats) {
     EXPECT_STREQ(kPlaceWords[0], "头科");
     EXPECT_STREQ(kPlaceWords[5], "大落");
+    // Each seat shows the word of its place: six words, each following its
+    // place to another seat.
+    const int places[kSeatCount] = {4, 2, 0, 5, 1, 3};
+    const int shifted[kSeatCount] = {5, 3, 1, 0, 2, 4};
+    auto words = PlaceInk(places);
+    auto moved = PlaceInk(shifted);
+    const std::vector<bool> blank(words[0].size(), false);
+    for (int place = 0; place < kSeatCount; ++place) {
+        EXPECT_NE(words[places[place]], blank) << place;
+        EXPECT_EQ(words[places[place]], moved[shifted[place]]) << place;
+        for (int other = 0; other < place; ++other)
+            EXPECT_NE(words[places[place]], words[places[other]]) << place << " " << other;
+    }
     // A game that ended without all places shows none of the last game's.
     const int partial[kSeatCount] = {1, 0, -1, -1, 7, -1};
-    pane.SetResult(&record, partial);
-    EXPECT_STREQ(pane.GetPlaceWord(1), "头科");
-    EXPECT_STREQ(pane.GetPlaceWord(0), "二科");
+    auto some = PlaceInk(partial);
+    EXPECT_EQ(some[1], words[places[0]]) << "头科";
+    EXPECT_EQ(some[0], words[places[1]]) << "二科";
     for (int seat : {2, 3, 4, 5})
-        EXPECT_STREQ(pane.GetPlaceWord(seat), "") << seat;
+        EXPECT_EQ(some[seat], blank) << seat;
 }
 
 // Every pixel of the text's colour lies inside one of the row cells.
