@@ -23,8 +23,8 @@ public:
     void SetMinSize(int width, int height);
     BOOL SetMaxSize(int width, int height);
     // Kept on purpose though the table calls neither them nor ShowLater,
-    // SetClickHides and GetLines: the tip is a whole control, and these
-    // complete its described interface.
+    // MoveTo, SetClickHides, GetLines and IsSingleLine: the tip is a whole
+    // control, and these complete its described interface.
     void SetMargins(int x, int y);
     void SetCorner(int width, int height);
     void SetShadow(int x, int y, int percent);

@@ -21,8 +21,6 @@ public:
     int GetFrameCount(SPRITEINFO*) override { return 1; }
     void Draw(HDC, int, SPRITEINFO*, int, int, int, int, int, int, int) override {}
 
-    HBITMAP GetBitmap() const { return m_hBitmap; }
-
     int m_cx = 0;
     int m_cy = 0;
 

@@ -143,7 +143,6 @@ TEST_F(CellPanesTest, MissingBrokenOrNarrowBitmapsLeaveAnEmptyPaneAndALogLine) {
          std::initializer_list<CPaneImage*>{&missing, &broken, &narrow, &noFile}) {
         EXPECT_EQ(pane->GetSize(nullptr).cx, 0);
         EXPECT_EQ(pane->GetSize(nullptr).cy, 0);
-        EXPECT_EQ(pane->GetBitmap(), nullptr);
         pane->Draw(canvas.dc(), 0, nullptr, 0, 0, 20, 20, 0, 0, 255);
     }
     missing.m_nValue = 7;
@@ -160,7 +159,9 @@ TEST_F(CellPanesTest, MissingBrokenOrNarrowBitmapsLeaveAnEmptyPaneAndALogLine) {
     ASSERT_TRUE(reloaded.LoadCountDownPane(File(), "PANE_COUNTDOWN"));
     EXPECT_FALSE(reloaded.LoadCountDownPane(File(), "PANE_BROKEN"));
     EXPECT_EQ(reloaded.m_cx, 0);
-    EXPECT_EQ(reloaded.GetBitmap(), nullptr);
+    reloaded.m_nValue = 7;
+    reloaded.Draw(canvas.dc(), 0, nullptr, 0, 0, 20, 16, 0, 0, 255);
+    ExpectUntouched();
 }
 
 TEST_F(CellPanesTest, AlphaHalfImageTakesOnlyRectanglesThatFit) {
