@@ -79,7 +79,6 @@ public:
 
     // A new play was shown: the next hint searches afresh.
     void ResetHints() { m_nHintIndex = 0; }
-    int GetHintIndex() const { return m_nHintIndex; }
 
 private:
     void ShowStringNotice(UINT id);
