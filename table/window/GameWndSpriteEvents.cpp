@@ -21,7 +21,7 @@ void CGameWnd::FinishCardsSettled() {
 }
 
 void CGameWnd::ResetCardSprites() {
-    m_bInputAllowed = 0;
+    m_actions.AllowInput(false);
     m_hands.ClearHand();
     m_nCardsToDeal = kDealCount;
     ShowDeckBacksLeft();

@@ -116,6 +116,7 @@ protected:
         client.m_bOption = FALSE;
         viewpoint.nMySeat = kMe;
         records.SetClient(&client);
+        actions.SetClient(&client);
         link.records = &records;
         link.receiveGate = &client.ReceiveGate();
         link.view = &view;
@@ -167,7 +168,8 @@ protected:
     TestTableApp app;
     RecordingView view;
     TableViewpoint viewpoint;
-    CTableRecords records{theBoard, viewpoint, view, view, view};
+    CPlayerActions actions{theBoard, viewpoint};
+    CTableRecords records{theBoard, viewpoint, view, view, view, actions};
     std::vector<platform_test::Delivered> linkLog;
     DispatchingLink link;
 };

@@ -43,6 +43,7 @@ protected:
         fields.pLayout = &layout;
         fields.viewpoint.nMySeat = client.m_nMySeat = kMe;
         panes.SetClient(&client);
+        actions.SetClient(&client);
         panes.SetLayoutFile(kLayoutFile.c_str());
     }
     void TearDown() override {
@@ -70,9 +71,10 @@ protected:
     sprite_test::TestSpriteWnd wnd;
     CTableWndFields fields{theBoard};
     RecordingView view;
-    CTableRecords records{theBoard, fields.viewpoint, view, view, view};
+    CPlayerActions actions{theBoard, fields.viewpoint};
+    CTableRecords records{theBoard, fields.viewpoint, view, view, view, actions};
     StandInPaneHost host;
-    CTablePanes panes{theBoard, wnd, host, fields, records};
+    CTablePanes panes{theBoard, wnd, host, fields, records, actions};
 };
 
 } // namespace table_test

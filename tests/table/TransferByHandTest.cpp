@@ -257,7 +257,7 @@ protected:
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
-                    return wnd->IsReceiveReady() && wnd->IsInputAllowed() &&
+                    return wnd->IsReceiveReady() && wnd->Actions().IsInputAllowed() &&
                            theBoard.GetGameState() == kStatePlay &&
                            (theBoard.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
