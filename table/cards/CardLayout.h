@@ -11,6 +11,7 @@
 #include "sprite/SpriteInfo.h"
 #include "sprite/SpritePos.h"
 #include "table/common/AnimationEvents.h"
+#include "table/common/Completion.h"
 
 #include <functional>
 #include <list>
@@ -150,8 +151,12 @@ public:
 
     // ---- cards arriving from other seats ----
     BOOL ReceiveCard(int card, int fromView, int event, SpriteDone onLanded = {});
-    BOOL ReceiveCards(const int* cards, int n, int fromSeat, int toSeat);
-    BOOL FlyToHand(const int* cards, int n, int fromSeat, int toSeat);
+    // Several cards arriving end landings once those that fly have landed
+    // (each of them tells; when none flies, at once).
+    BOOL ReceiveCards(const int* cards, int n, int fromSeat, int toSeat, const CLandings& landings);
+    // Cards flown to my hand's place without joining it (a hidden hand): the
+    // last one tells when they have landed.
+    BOOL FlyToHand(const int* cards, int n, int fromSeat, int toSeat, const CLandings& landings);
 
     // ---- for the played cards and the tests ----
     CHandList& GetHand() { return m_hand; }

@@ -157,30 +157,30 @@ BOOL CCardLayout::ReceiveCard(int card, int fromView, int event, SpriteDone onLa
                              });
 }
 
-BOOL CCardLayout::ReceiveCards(const int* cards, int n, int fromSeat, int toSeat) {
-    if (!CheckSeats(fromSeat, toSeat))
+BOOL CCardLayout::ReceiveCards(const int* cards, int n, int fromSeat, int toSeat,
+                               const CLandings& landings) {
+    if (!CheckSeats(fromSeat, toSeat) || toSeat != m_fields.viewpoint.nMySeat ||
+        !CheckCardRecord(cards, n, false, "ReceiveCards")) {
+        landings.Expect(0);
         return FALSE;
-    if (toSeat != m_fields.viewpoint.nMySeat || !CheckCardRecord(cards, n, false, "ReceiveCards"))
-        return FALSE;
-    m_fields.nExpectedTransfers = n;
-    m_fields.nEndedTransfers = 0;
+    }
     int arriving = 0;
     for (int i = 0; i < n; ++i)
         arriving += ReceiveCard(cards[i], m_fields.viewpoint.ViewOf(fromSeat), kTransferLandedEnd,
-                                m_fields.TransferLanded()) != 0;
+                                landings.Landing()) != 0;
     // Only the cards that fly will say they arrived.
-    m_fields.nExpectedTransfers = arriving;
+    landings.Expect(arriving);
     m_fields.bResortPending = TRUE;
     return TRUE;
 }
 
-BOOL CCardLayout::FlyToHand(const int* cards, int n, int fromSeat, int toSeat) {
-    if (!CheckSeats(fromSeat, toSeat))
+BOOL CCardLayout::FlyToHand(const int* cards, int n, int fromSeat, int toSeat,
+                            const CLandings& landings) {
+    if (!CheckSeats(fromSeat, toSeat) || n <= 0 || !CheckCardRecord(cards, n, false, "FlyToHand")) {
+        landings.Expect(0);
         return FALSE;
-    if (n <= 0 || !CheckCardRecord(cards, n, false, "FlyToHand"))
-        return FALSE;
-    m_fields.nExpectedTransfers = 1;
-    m_fields.nEndedTransfers = 0;
+    }
+    POSITION last = nullptr;
     const CSpritePos avatar = m_fields.AvatarPoint(m_fields.viewpoint.ViewOf(fromSeat));
     // They land on the right part of my hand, which lies on the bottom centre.
     const int x0 = m_fields.CardsWidth(int(m_hand.size())) / 2 - m_fields.CardsWidth(n) / 2;
@@ -188,11 +188,13 @@ BOOL CCardLayout::FlyToHand(const int* cards, int n, int fromSeat, int toSeat) {
         CSpritePos to(x0 + k * m_fields.CardInterval(), HandBaseY());
         to.anchor = MyHandFan(1).anchor;
         // A hidden hand sees its new cards arrive as backs.
-        AddMovingSprite(m_fields.MayShowMyHand() ? GetCardImage(cards[k]) : m_backImage, avatar, to,
-                        kFlightTicks, 255, kFirstDepth, cards[k], kMyCardName, TRUE,
-                        k == n - 1 ? kTransferLandedEnd : kNoNotify,
-                        k == n - 1 ? m_fields.TransferLanded() : SpriteDone{});
+        last = AddMovingSprite(m_fields.MayShowMyHand() ? GetCardImage(cards[k]) : m_backImage,
+                               avatar, to, kFlightTicks, 255, kFirstDepth, cards[k], kMyCardName,
+                               TRUE, k == n - 1 ? kTransferLandedEnd : kNoNotify,
+                               k == n - 1 ? landings.Landing() : SpriteDone{});
     }
+    // Only the last card tells; when it could not fly, nothing will.
+    landings.Expect(last != nullptr ? 1 : 0);
     m_fields.bResortPending = FALSE;
     return TRUE;
 }

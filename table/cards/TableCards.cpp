@@ -179,7 +179,7 @@ BOOL CTableCards::RelayTable(CCardLayout* hands) {
     return TRUE;
 }
 
-BOOL CTableCards::CollectToCentre(int seat, BOOL record) {
+BOOL CTableCards::CollectToCentre(int seat, BOOL record, SpriteDone onLanded) {
     (void)seat; // every seat's cards go
     CRect client;
     m_wnd.GetClientRect(&client);
@@ -204,7 +204,7 @@ BOOL CTableCards::CollectToCentre(int seat, BOOL record) {
             const POSITION flight = AddCardFlight(&m_wnd, image, from, centre, 5, 255, 100,
                                                   kFlightDepth + k, entry.nCard, nullptr, TRUE,
                                                   first ? kCardsLandedEnd : CCardLayout::kNoNotify,
-                                                  first ? m_fields.CardsLanded() : SpriteDone{});
+                                                  first ? onLanded : SpriteDone{});
             m_wnd.RemoveSprite(entry.pos);
             if (flight && first) {
                 first = false;

@@ -33,7 +33,9 @@ public:
     BOOL PutCardBlind(CCardLayout* hands, int seat, const int* cards, int n, BOOL redrawBacks,
                       int backs);
     BOOL RelayTable(CCardLayout* hands);
-    BOOL CollectToCentre(int seat, BOOL record);
+    // Every seat's played cards fly to the centre; the first flight runs
+    // onLanded when it lands. FALSE when none flies.
+    BOOL CollectToCentre(int seat, BOOL record, SpriteDone onLanded = {});
     void ClearSeat(int seat);
 
     // ---- transfers (TableTransfers.cpp) ----
@@ -46,7 +48,10 @@ public:
                     SpriteDone onLanded = {});
     BOOL FlyTwoCards(CCardLayout* hands, int fromSeat, int card, int toSeat, int cardIn, int event,
                      SpriteDone onLanded = {});
-    BOOL GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const int* cards, int n);
+    // My cards leaving for another seat; landings end once those that fly
+    // have landed (at once when none flies).
+    BOOL GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const int* cards, int n,
+                   const CLandings& landings);
 
     const CHandList& GetSeatCards(int seat) const { return m_seats[seat]; }
 
@@ -73,8 +78,6 @@ private:
     // The right part of my hand that single cards leave from and land on.
     CSpritePos HandPart(CCardLayout* hands, int cardsAfter, int n, int k) const;
     void RemoveSprites(CHandList& list);
-    // With the transfer event: the window now waits for that many arrivals.
-    void ExpectTransfers(int event, int notifying);
 
     CHandList m_seats[kSeatCount];
 };

@@ -65,14 +65,12 @@ BOOL CTableCards::GiveCard(CCardLayout* hands, int fromSeat, int toSeat, int car
         hands->CalcLayout();
         m_fields.bResortPending = FALSE;
         // FALSE when the card was not in my hand: nothing will say it arrived.
-        ExpectTransfers(event, flown);
         return flown > 0;
     }
     if (toSeat == m_fields.viewpoint.nMySeat) {
         const BOOL arriving = hands->ReceiveCard(card, m_fields.viewpoint.ViewOf(fromSeat), event,
                                                  std::move(onLanded));
         m_fields.bResortPending = TRUE;
-        ExpectTransfers(event, arriving ? 1 : 0);
         return arriving;
     }
     return FALSE;
@@ -89,7 +87,6 @@ BOOL CTableCards::ExchangeCard(CCardLayout* hands, int fromSeat, int card, int t
     const BOOL arriving =
         hands->ReceiveCard(cardIn, m_fields.viewpoint.ViewOf(toSeat), event, std::move(onLanded));
     m_fields.bResortPending = TRUE;
-    ExpectTransfers(event, arriving ? 1 : 0);
     return arriving;
 }
 
@@ -110,7 +107,6 @@ BOOL CTableCards::FlyOneCard(CCardLayout* hands, int fromSeat, int toSeat, int c
     else
         return FALSE;
     m_fields.bResortPending = FALSE;
-    ExpectTransfers(event, flight != nullptr ? 1 : 0);
     return flight != nullptr;
 }
 
@@ -125,32 +121,26 @@ BOOL CTableCards::FlyTwoCards(CCardLayout* hands, int fromSeat, int card, int to
     FlySingle(hands, card, hand, other, CCardLayout::kNoNotify);
     const POSITION last = FlySingle(hands, cardIn, other, hand, event, std::move(onLanded));
     m_fields.bResortPending = FALSE;
-    ExpectTransfers(event, last != nullptr ? 1 : 0);
     return last != nullptr;
 }
 
-void CTableCards::ExpectTransfers(int event, int notifying) {
-    // The window counts the arrivals of the transfer event against these;
-    // other events end the flight by themselves.
-    if (event == kTransferLandedEnd) {
-        m_fields.nExpectedTransfers = notifying;
-        m_fields.nEndedTransfers = 0;
-    }
-}
-
-BOOL CTableCards::GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const int* cards, int n) {
+BOOL CTableCards::GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const int* cards, int n,
+                            const CLandings& landings) {
     if (!CanTransfer(hands, fromSeat, toSeat, cards, n, "GiveCards") ||
-        fromSeat != m_fields.viewpoint.nMySeat)
+        fromSeat != m_fields.viewpoint.nMySeat) {
+        landings.Expect(0);
         return FALSE;
+    }
     const CSpritePos to = m_fields.AvatarPoint(m_fields.viewpoint.ViewOf(toSeat));
-    m_fields.nEndedTransfers = 0;
     m_fields.bResortPending = FALSE;
     if (!m_fields.MayShowMyHand()) {
+        POSITION last = nullptr;
         for (int k = 0; k < n; ++k)
-            FlySingle(hands, cards[k], HandPart(hands, 1, n + 1, k), to,
-                      k == n - 1 ? kTransferLandedEnd : CCardLayout::kNoNotify,
-                      k == n - 1 ? m_fields.TransferLanded() : SpriteDone{});
-        m_fields.nExpectedTransfers = n > 0 ? 1 : 0;
+            last = FlySingle(hands, cards[k], HandPart(hands, 1, n + 1, k), to,
+                             k == n - 1 ? kTransferLandedEnd : CCardLayout::kNoNotify,
+                             k == n - 1 ? landings.Landing() : SpriteDone{});
+        // Only the last card tells; when it could not fly, nothing will.
+        landings.Expect(last != nullptr ? 1 : 0);
         return TRUE;
     }
     CHandList& hand = hands->GetHand();
@@ -164,7 +154,7 @@ BOOL CTableCards::GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const 
                                                           : k < n && it->nCard == cards[k];
         if (leaves) {
             flown += FlyOutOfHand(hands, it, to, kFlightDepth + k, kTransferLandedEnd,
-                                  m_fields.TransferLanded()) != 0;
+                                  landings.Landing()) != 0;
             ++k;
         }
         it = next;
@@ -174,6 +164,6 @@ BOOL CTableCards::GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const 
     else
         hands->CalcLayout();
     // Only the cards that fly will say they arrived.
-    m_fields.nExpectedTransfers = flown;
+    landings.Expect(flown);
     return k == n;
 }

@@ -113,9 +113,9 @@ int CGameNetClient::OnGameMsg(int length, void* record) {
         WriteLog("GameWnd is not ready for type %d!", id);
         return 1;
     }
-    // The window releases the gate when the record's presentation ends.
-    const RecordKind* kind = FindRecordKind(id);
-    const bool held = kind != nullptr && kind->held;
+    // The record's dispatch takes the release over: it runs when the
+    // record's presentation ends.
+    const bool held = check.kind != nullptr && check.kind->held;
     platform::Trace(platform::TraceChannel::kRecords, platform::kTraceInfo,
                     "record %x of %d bytes handed to the table%s", unsigned(id), length,
                     held ? ", receiving held" : "");

@@ -37,6 +37,8 @@ void CReceiveGate::Hold(Reason reason) {
             m_dwRecordSince = GetTickCount();
             m_bOverdueTold = FALSE;
             m_dwWatchTicks = 0;
+            m_bRecordReleaseTaken = FALSE;
+            ++m_dwRecordHolds;
         }
         platform::Trace(TraceChannel::kRecords, platform::kTraceDetail, "receiving held for %s",
                         ReasonName(reason));
@@ -61,6 +63,17 @@ void CReceiveGate::Release(Reason reason) {
                     ReasonName(reason));
     if (m_nHolds == 0)
         m_reading(TRUE);
+}
+
+CCompletion CReceiveGate::TakeRecordRelease() {
+    if (!m_held[kRecord] || m_bRecordReleaseTaken)
+        return CCompletion();
+    m_bRecordReleaseTaken = TRUE;
+    const DWORD hold = m_dwRecordHolds;
+    return CCompletion([this, hold] {
+        if (hold == m_dwRecordHolds)
+            Release(kRecord);
+    });
 }
 
 void CReceiveGate::ReleaseAbandoned() {

@@ -3,14 +3,16 @@
 // Whether the table takes the next game record. The network client owns the
 // one gate. It is held for reasons, each counted apart: a record whose
 // presentation takes time (the client holds it before it hands the record
-// over, and the record's handler or the animation it started releases it,
-// on every path), a layout of the table (the main frame and the chat bar
+// over; the record's dispatch takes its release as a completion, which the
+// handler hands on to the animation that presents the record, and which runs
+// when that ends), a layout of the table (the main frame and the chat bar
 // lay the table out only while no record holds it) and the start-up (no
 // record comes in before the table window exists). While any reason holds
 // it the socket reads nothing (the bytes wait there). A second hold of the
 // same reason means a release was lost: it ends a test run.
 
 #include "platform/Types.h"
+#include "table/common/Completion.h"
 
 #include <functional>
 
@@ -34,6 +36,10 @@ public:
     // The reason no longer holds the gate; reading resumes once none does.
     // A release without its hold changes nothing.
     void Release(Reason reason);
+    // The release of the record the client held, for the record's dispatch:
+    // given once per hold; empty when no record holds the gate or its
+    // release was given already (a record the client did not hold has none).
+    CCompletion TakeRecordRelease();
     // Whoever held it is gone (the table destroyed mid-presentation, or the
     // program ending), so nothing is left to release it: every reason lets
     // go, reading resumes, and the next hold's time starts afresh.
@@ -56,6 +62,10 @@ private:
     int m_nHolds = 0;
     DWORD m_dwRecordSince = 0;
     BOOL m_bOverdueTold = FALSE;
+    // The record hold's release has been given out; the holds are counted,
+    // so that a release given for an earlier hold never ends a later one.
+    BOOL m_bRecordReleaseTaken = FALSE;
+    DWORD m_dwRecordHolds = 0;
     // Watch ticks seen during the record's hold.
     DWORD m_dwWatchTicks = 0;
 };

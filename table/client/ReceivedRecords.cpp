@@ -7,6 +7,7 @@ ReceivedRecordCheck CheckReceivedRecord(const void* record, int length) {
     int id = 0;
     const bool headed = PeekGameRecordId(record, length, &id);
     const RecordKind* kind = headed ? FindRecordKind(id) : nullptr;
+    check.kind = kind;
     if (kind != nullptr)
         check.layout = kind->layout(record, length);
     else if (headed)
@@ -38,9 +39,7 @@ ReceivedRecordCheck TakeReceivedRecord(const void* record, int length, CGameLogi
         return check;
     const uint8_t* bytes = static_cast<const uint8_t*>(record);
     taken.assign(bytes, bytes + length);
-    int id = 0;
-    PeekGameRecordId(record, length, &id);
-    const RecordKind* kind = FindRecordKind(id);
+    const RecordKind* kind = check.kind;
     if (kind != nullptr && kind->clear != nullptr && !kind->clear(taken, board, &check.cards))
         check.fault = kReceivedCard;
     return check;

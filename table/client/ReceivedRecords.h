@@ -22,11 +22,15 @@ enum ReceivedRecordFault {
     kReceivedCard,   // a card outside the decks, or a play that cannot be deciphered
 };
 
+struct RecordKind;
+
 struct ReceivedRecordCheck {
     ReceivedRecordFault fault = kReceivedOk;
     GameRecordFault layout = kRecordOk;
     int seat = 0;           // the offending seat value
     const char* cards = ""; // the card field refused
+    // The record's kind, found once here; null for an id no record uses.
+    const RecordKind* kind = nullptr;
 };
 
 ReceivedRecordCheck CheckReceivedRecord(const void* record, int length);

@@ -127,18 +127,3 @@ CRect CTableWndFields::PlateArea(int view) const {
     area.UnionRect(&face, &names);
     return area;
 }
-
-SpriteDone CTableWndFields::CardsLanded() {
-    return [this] {
-        if (cardsSettled)
-            cardsSettled();
-    };
-}
-
-SpriteDone CTableWndFields::TransferLanded() {
-    return [this] {
-        // Only the flight that completes the count goes on, once.
-        if (++nEndedTransfers == nExpectedTransfers && cardsSettled)
-            cardsSettled();
-    };
-}

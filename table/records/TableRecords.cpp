@@ -41,11 +41,6 @@ int CTableRecords::VoiceOf(int seat) const {
     return m_board.GetUserInfo(seat).nVoice;
 }
 
-void CTableRecords::EndHeldRecord() {
-    if (m_client != nullptr)
-        m_client->ReceiveGate().Release(CReceiveGate::kRecord);
-}
-
 void CTableRecords::ChangeBeans(int seat, int64_t change) {
     tagUSERINFO user = m_board.GetUserInfo(seat);
     user.nBeans = int32_t(std::clamp<int64_t>(int64_t(user.nBeans) + change, INT32_MIN, INT32_MAX));

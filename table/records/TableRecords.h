@@ -11,6 +11,7 @@
 #include "game/StateRecords.h"
 #include "platform/CString.h"
 #include "table/client/PlayerActions.h"
+#include "table/common/Completion.h"
 #include "table/common/TableViewpoint.h"
 
 #include <vector>
@@ -51,19 +52,21 @@ public:
     // The client whose seat the table shows and through which it answers.
     void SetClient(CGameNetClient* client) { m_client = client; }
 
-    // ---- the handlers the record kinds run (RecordKinds.h) ----
+    // ---- the handlers the dispatch runs (RecordHandlers.h) ----
+    // A handler that takes the record's completion hands it on to the
+    // presentation the record waits for, or leaves it to the dispatch.
     void OnTableInfo(const tagTABLEINFO& msg);
     void OnSnapshot(const tagSNAPSHOTMSG& msg);
     void OnStart(const tagSTARTMSG& msg);
-    void OnDeal(const tagDEALMSG& msg);
-    void OnPlay(const tagPLAYMSG& msg);
+    void OnDeal(const tagDEALMSG& msg, CCompletion& done);
+    void OnPlay(const tagPLAYMSG& msg, CCompletion& done);
     void OnGameOver(const tagGAMEOVERMSG& msg);
-    void OnReturnTribute(const tagRETURNTRIBUTEMSG& msg);
+    void OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion& done);
     void OnPointMsg(const tagPOINTMSG& msg);
     void OnRevolution(const tagREVOLUTIONMSG& msg);
     void OnGousiji(const tagGOUSIJIMSG& msg);
-    void OnBuy3(const tagBUY3MSG& msg);
-    void OnTribute(const tagTRIBUTEMSG& msg);
+    void OnBuy3(const tagBUY3MSG& msg, CCompletion& done);
+    void OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done);
     void OnTrust(const tagTRUSTMSG& msg);
     void OnTrustEnd(const tagGAMEENDMSG& msg);
     void OnTrustWords(const tagTRUSTWORDSMSG& msg);
@@ -76,8 +79,9 @@ public:
     void OnTakeChanceResult(const tagGUESSMSG& msg);
     void OnTributeStopped(const tagTRIBUTESTOPPEDMSG& msg);
     void OnBeanLock(const tagBEANLOCKMSG& msg);
-    // The round-end step, a second after the play that closed the round.
-    void OnRoundEnd();
+    // The round-end step, a second after the play that closed the round,
+    // with that play's completion.
+    void OnRoundEnd(CCompletion done);
 
     // ---- what the client asks when seats change ----
     // A seat left a table that keeps its watchers: the table starts afresh.
@@ -106,7 +110,8 @@ private:
     struct PlayApplied;
     struct PlayAnswer;
     PlayApplied ApplyPlay(const tagPLAYMSG& msg);
-    void ShowPlay(const tagPLAYMSG& msg, const PlayApplied& play);
+    // A play that ends the round hands done on to the round-end step.
+    void ShowPlay(const tagPLAYMSG& msg, const PlayApplied& play, CCompletion& done);
     PlayAnswer AnswerPlay(const tagPLAYMSG& msg, const PlayApplied& play);
     void ShowTurn(const tagPLAYMSG& msg, const PlayApplied& play, const PlayAnswer& answer);
     // The seats the turn went past on its way to the next actor lose their
@@ -124,8 +129,6 @@ private:
     // is held at the int's edge.
     int LimitWithGrace(TimeLimitSlot slot, int moreSeconds = 0) const;
     int VoiceOf(int seat) const;
-    // The held record is done: the receive gate opens.
-    void EndHeldRecord();
     // A seat's beans changed by a record's fee, bet or win: any value, held
     // at the edges of the beans' range rather than wrapped round.
     void ChangeBeans(int seat, int64_t change);

@@ -45,16 +45,15 @@ struct CTableRecords::PlayAnswer {
     bool shortClock = false; // the short clock of a play I cannot beat
 };
 
-void CTableRecords::OnPlay(const tagPLAYMSG& msg) {
+void CTableRecords::OnPlay(const tagPLAYMSG& msg, CCompletion& done) {
     // The client put the codes in clear and checked them.
     const PlayApplied play = ApplyPlay(msg);
-    ShowPlay(msg, play);
+    ShowPlay(msg, play, done);
+    // Receiving opens once the whole play is shown and answered (the
+    // dispatch ends the record when this returns), so that no record comes
+    // in before the turn it leaves is on the table; a play that ends the
+    // round has handed its end on to the round-end step.
     ShowTurn(msg, play, AnswerPlay(msg, play));
-    // Receiving opens once the whole play is shown and answered, so that no
-    // record comes in before the turn it leaves is on the table; a play that
-    // ends the round keeps it held until the round-end step.
-    if (!play.roundEnds)
-        EndHeldRecord();
 }
 
 CTableRecords::PlayApplied CTableRecords::ApplyPlay(const tagPLAYMSG& msg) {
@@ -119,7 +118,7 @@ CTableRecords::PlayApplied CTableRecords::ApplyPlay(const tagPLAYMSG& msg) {
     return play;
 }
 
-void CTableRecords::ShowPlay(const tagPLAYMSG& msg, const PlayApplied& play) {
+void CTableRecords::ShowPlay(const tagPLAYMSG& msg, const PlayApplied& play, CCompletion& done) {
     const uint32_t rules = m_board.GetRuleFlags();
     const int actor = msg.nSeat;
     const int type = msg.nType;
@@ -165,8 +164,8 @@ void CTableRecords::ShowPlay(const tagPLAYMSG& msg, const PlayApplied& play) {
                 UpdateSeatStateMarks(msg.nSeatStatus, FALSE);
             m_marks.ShowActionMark(actor, type);
         }
-        // Receiving stays held until the round-end step.
-        m_view.StartRoundEnd();
+        // Receiving stays held until the round-end step has collected it.
+        m_view.StartRoundEnd(std::move(done));
         return;
     }
     // The next actor takes its old cards off the table as its turn comes
@@ -267,15 +266,13 @@ void CTableRecords::ShowRoundMarks() {
     }
 }
 
-void CTableRecords::OnRoundEnd() {
+void CTableRecords::OnRoundEnd(CCompletion done) {
     m_bRoundFlag = TRUE;
-    m_view.StopRoundEnd();
     m_board.ClearPlayList();
     for (int& marks : m_nRoundMarks)
         marks = 0;
     const int me = m_viewpoint.nMySeat;
-    if (!m_view.CollectRound())
-        EndHeldRecord(); // else the end of the flight opens the gate
+    m_view.CollectRound(std::move(done));
     const int state = m_board.GetGameState();
     const int myMask = m_board.GetSeatActionMask(me);
     m_view.UpdateActionButtons(state, myMask, TRUE);

@@ -102,7 +102,7 @@ void CTableRecords::ShowStartWait() {
     m_marks.ShowWaitMark(me, TRUE);
 }
 
-void CTableRecords::OnDeal(const tagDEALMSG& msg) {
+void CTableRecords::OnDeal(const tagDEALMSG& msg, CCompletion& done) {
     m_board.ClearForDeal();
     ShowStartWait(); // the game is under way: no seat is waited for to start
     const int me = m_viewpoint.nMySeat;
@@ -113,13 +113,13 @@ void CTableRecords::OnDeal(const tagDEALMSG& msg) {
     m_board.m_Cipher.SetKeyFromDigits(digits, CTripleDes::SeedFromDigits(digits));
     m_view.PlayGameSound("xipai.wav");
     // My cards wait in the deal window until the shuffle has been shown; its
-    // end starts the deal, whose end resumes receiving. A hand of fewer than
+    // end starts the deal, whose end ends the record. A hand of fewer than
     // the usual 36 cards deals only the cards it holds.
     const int dealt = std::clamp(int(msg.nCount), 0, int(CTripleDes::kDigitCount));
     int codes[CTripleDes::kDigitCount];
     for (int i = 0; i < dealt; ++i)
         codes[i] = msg.hand[i].code;
-    m_view.StartDeal(codes, dealt, me);
+    m_view.StartDeal(codes, dealt, me, std::move(done));
     AnswerBuyThree();
 }
 

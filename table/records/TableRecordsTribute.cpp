@@ -102,7 +102,7 @@ void CTableRecords::ReportGameOverTributes(const tagGAMEOVERMSG& msg) {
     }
 }
 
-void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg) {
+void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done) {
     const int giver = msg.nGiver;
     const int receiver = msg.nReceiver;
     const int count = msg.nCount;
@@ -116,7 +116,6 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg) {
         // A copy of an earlier tribute for a client that came back.
         if (worded)
             m_panes.WriteReelLine(head + cards);
-        EndHeldRecord();
         return;
     }
     m_board.SetGameState(kStatePayingTribute);
@@ -140,11 +139,10 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg) {
     for (int i = 0; i < count; ++i)
         codes[i] = msg.cards[i].code;
     CGameLogic::SortCards(codes, count);
-    const bool flying = count > 0 && m_view.IntributeFlyCard(giver, codes, count, receiver) != 0;
+    if (count > 0)
+        m_view.IntributeFlyCard(giver, codes, count, receiver, std::move(done));
     if (receiver == me)
         m_marks.ShowTributeMark(receiver);
-    if (!flying)
-        EndHeldRecord(); // else the end of the flight resumes receiving
     if (!worded)
         return;
     if (count <= 4) {
@@ -156,7 +154,7 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg) {
     m_panes.WriteReelLine(head + cards);
 }
 
-void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg) {
+void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion& done) {
     const int receiver = msg.nReceiver;
     const int returner = msg.nReturner;
     const int count = msg.nCount;
@@ -170,14 +168,12 @@ void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg) {
     if (msg.nSeat == kSeatCount) {
         if (worded)
             m_panes.WriteReelLine(line);
-        EndHeldRecord();
         return;
     }
     const bool due = msg.bRequested == 0;
     if (!due)
         m_game.bReturnTributeFlag = 0; // the listing of returns due is over
     const int me = m_viewpoint.nMySeat;
-    bool flying = false;
     // Only a return whose cards have moved carries cards; the prompts before
     // it name the count due, a refusal the cards the referee would not take.
     const bool moved = msg.bRequested != 0 && msg.bMoved != 0;
@@ -198,13 +194,12 @@ void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg) {
         for (int i = 0; i < count; ++i)
             codes[i] = msg.cards[i].code;
         CGameLogic::SortCards(codes, count);
-        flying = m_view.IntributeFlyCard(returner, codes, count, receiver) != 0;
+        m_view.IntributeFlyCard(returner, codes, count, receiver, std::move(done));
         if (worded)
             m_panes.WriteReelLine(line);
         SettleReturn(msg);
     }
-    if (!flying)
-        EndHeldRecord(); // else the end of the flight resumes receiving
+    // A return that moved no cards ends with this handler, in the dispatch.
     if (due)
         QueueReturnDue(msg, kindWord);
     m_view.StartTurnTimeout(LimitWithGrace(kLimitReturnTribute));
@@ -292,7 +287,7 @@ void CTableRecords::ClearReturnsDue() {
     }
 }
 
-void CTableRecords::OnBuy3(const tagBUY3MSG& msg) {
+void CTableRecords::OnBuy3(const tagBUY3MSG& msg, CCompletion& done) {
     const int buyer = msg.nBuyer;
     const int seller = msg.nSeller;
     const bool seatsKnown = IsSeat(buyer) && IsSeat(seller);
@@ -308,7 +303,6 @@ void CTableRecords::OnBuy3(const tagBUY3MSG& msg) {
     if (msg.nSeat == kSeatCount || !msg.bExchanged || !seatsKnown) {
         if (worded && msg.bExchanged)
             m_panes.WriteReelLine(line);
-        EndHeldRecord();
         return;
     }
     const int me = m_viewpoint.nMySeat;
@@ -330,12 +324,11 @@ void CTableRecords::OnBuy3(const tagBUY3MSG& msg) {
     }
     // The three goes to the buyer, the card paid with (if any) to the seller;
     // the flight's last card ends it.
-    const BOOL flying = paid
-                            ? m_view.SwapFlyCards(seller, msg.boughtThree.code, buyer,
-                                                  msg.paidCard.code, kCardsLandedEnd)
-                            : m_view.FlyCards(seller, buyer, msg.boughtThree.code, kCardsLandedEnd);
-    if (!flying)
-        EndHeldRecord();
+    if (paid)
+        m_view.SwapFlyCards(seller, msg.boughtThree.code, buyer, msg.paidCard.code,
+                            std::move(done));
+    else
+        m_view.FlyCards(seller, buyer, msg.boughtThree.code, std::move(done));
     // The trade is shown where it is read, as a tribute is: a 2 leaving a
     // hand and a 3 arriving need their words on the table, not only in the
     // reel.

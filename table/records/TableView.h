@@ -10,6 +10,7 @@
 
 #include "game/StateRecords.h"
 #include "platform/Types.h"
+#include "table/common/Completion.h"
 #include "table/common/GameWndIds.h"
 
 class CTableView {
@@ -28,16 +29,19 @@ public:
     virtual void TakeUpSeatCards(int seat) = 0;
     // Every seat's played cards go (a new table).
     virtual void ClearTableCards() = 0;
-    // A finished round's cards fly to the centre; FALSE when nothing flies
-    // (the flight's end otherwise opens the receive gate).
-    virtual BOOL CollectRound() = 0;
-    // Card flights between two seats; FALSE (0) when none could be made.
-    virtual int IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat) = 0;
-    virtual BOOL FlyCards(int fromSeat, int toSeat, int card, int endEvent) = 0;
-    virtual BOOL SwapFlyCards(int seatA, int cardA, int seatB, int cardB, int endEvent) = 0;
-    // The shuffle, then the deal of my cards (codes) and the others' backs;
-    // the deal's end opens the receive gate.
-    virtual void StartDeal(const int* codes, int count, int mySeat) = 0;
+    // The presentations a record waits for take its completion (Completion.h)
+    // and run it when their last animation ends, or at once when they start
+    // none.
+    // A finished round's cards fly to the centre.
+    virtual void CollectRound(CCompletion done) = 0;
+    // Card flights between two seats: a tribute or its return, one card, two
+    // cards swapped (a three bought with a card paid).
+    virtual void IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat,
+                                  CCompletion done) = 0;
+    virtual void FlyCards(int fromSeat, int toSeat, int card, CCompletion done) = 0;
+    virtual void SwapFlyCards(int seatA, int cardA, int seatB, int cardB, CCompletion done) = 0;
+    // The shuffle, then the deal of my cards (codes) and the others' backs.
+    virtual void StartDeal(const int* codes, int count, int mySeat, CCompletion done) = 0;
     // The partners' open hands and the cue cards beside my hand.
     virtual void ClearCues() = 0;
     virtual void ClearShownHands() = 0;
@@ -59,9 +63,9 @@ public:
     virtual void StopCountdown() = 0;
     // Tells the server the seconds passed unless something comes first.
     virtual void StartTurnTimeout(int seconds) = 0;
-    // The step that collects a finished round, a second from now.
-    virtual void StartRoundEnd() = 0;
-    virtual void StopRoundEnd() = 0;
+    // The step that collects a finished round, a second from now; it hands
+    // the completion on to the round's collection.
+    virtual void StartRoundEnd(CCompletion done) = 0;
     // The plates repainted now and for a while, and the information timers.
     virtual void RepaintPlates() = 0;
     virtual void RestartInfoTimers(UINT plateMs) = 0;

@@ -24,7 +24,6 @@ CGameWnd::CGameWnd(CGameLogic& board) : m_board(board), m_pClient(&theClient) {
     SetClient(m_pClient);
     // Sprite places are anchored to this window's client area.
     SetPosResolver(AnchorToClient);
-    m_fields.cardsSettled = [this] { FinishCardsSettled(); };
 }
 
 CGameWnd::~CGameWnd() = default;

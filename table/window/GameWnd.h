@@ -142,11 +142,12 @@ public:
     void LayPlay(int seat, const int32_t* codes, int count, BOOL blind, int handCount) override;
     void TakeUpSeatCards(int seat) override;
     void ClearTableCards() override;
-    BOOL CollectRound() override;
-    int IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat) override;
-    BOOL FlyCards(int fromSeat, int toSeat, int card, int endEvent) override;
-    BOOL SwapFlyCards(int seatA, int cardA, int seatB, int cardB, int endEvent) override;
-    void StartDeal(const int* codes, int count, int mySeat) override;
+    void CollectRound(CCompletion done) override;
+    void IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat,
+                          CCompletion done) override;
+    void FlyCards(int fromSeat, int toSeat, int card, CCompletion done) override;
+    void SwapFlyCards(int seatA, int cardA, int seatB, int cardB, CCompletion done) override;
+    void StartDeal(const int* codes, int count, int mySeat, CCompletion done) override;
     void ClearCues() override;
     void ClearShownHands() override;
     void ShowCueCards(const int32_t* codes, int count, int fromSeat) override;
@@ -156,8 +157,7 @@ public:
     void ShowTurnClock(int seconds, int endEvent) override;
     void StopCountdown() override;
     void StartTurnTimeout(int seconds) override;
-    void StartRoundEnd() override;
-    void StopRoundEnd() override;
+    void StartRoundEnd(CCompletion done) override;
     void RepaintPlates() override;
     void RestartInfoTimers(UINT plateMs) override;
     void UpdateActionButtons(int state, int mask, BOOL show) override;
@@ -197,8 +197,6 @@ public:
     // 0x1005: runs the handler of the record's kind.
     LRESULT OnGameMessage(WPARAM length, LPARAM record);
     void OnUserTimer(UINT_PTR id) override;
-    // The held record is done: the receive gate opens.
-    void EndHeldRecord();
 
 protected:
     // A sound file's full path for the theme's player (tests record it).
@@ -270,9 +268,9 @@ private:
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,
                      SpriteDone onLanded = {});
-    // What a flight the records wait for does on landing: with the event of
-    // cards landed, it ends their record.
-    SpriteDone RecordLanding(int endEvent);
+    // The end of a flight into my hand: with the card order on, the hand is
+    // sorted a moment after the cards arrived, and then done runs.
+    CCompletion AfterResort(CCompletion done);
     // The table picture through its mask onto black, with the centre picture.
     void DrawTable(CDC* pDC, int cx, int cy);
     // The seat frame at the six seat places.
@@ -309,7 +307,6 @@ private:
 
     // ---- input, sprite events and the player's actions ----
     void PickCards(int x, int y);
-    void FinishCardsSettled();
     // TRUE when the faces changed.
     BOOL SwitchCardFaces(int cx);
     BOOL RebuildDeckBacks(int step, int widthExtra);
@@ -324,6 +321,10 @@ private:
     CSpriteButtonEx m_buttons[kButtonCount];
     POSITION m_deck[kDeckSize] = {};
     int m_nCardsToDeal = 0;
+    // What waits for the deal, the round-end step and the re-sort to end.
+    CCompletion m_dealDone;
+    CCompletion m_roundEndDone;
+    CCompletion m_resortDone;
     CString m_strThemeFile;
     CString m_strBitmapFolder;
     // The last notice's sprite id (-1 none) and the next id to give.

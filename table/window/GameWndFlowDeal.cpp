@@ -65,5 +65,5 @@ void CGameWnd::OnDealEnd() {
     if (m_fields.viewpoint.nCardOrder)
         m_hands.SortCardbyWeight(TRUE);
     m_actions.AllowInput(true);
-    EndHeldRecord();
+    m_dealDone();
 }

@@ -35,84 +35,86 @@ POSITION CGameWnd::FlyFace(int card, const CSpritePos& from, const CSpritePos& t
     return pos;
 }
 
-SpriteDone CGameWnd::RecordLanding(int endEvent) {
-    return endEvent == kCardsLandedEnd ? m_fields.CardsLanded() : SpriteDone{};
-}
-
-BOOL CGameWnd::FlyCards(int fromSeat, int toSeat, int card, int endEvent) {
+void CGameWnd::FlyCards(int fromSeat, int toSeat, int card, CCompletion done) {
+    const CLandings landings(AfterResort(std::move(done)));
     if (!IsSeat(fromSeat) || !IsSeat(toSeat) || fromSeat == toSeat || !IsCardCode(card))
-        return FALSE;
+        return landings.Expect(0);
     const int me = m_fields.viewpoint.nMySeat;
+    BOOL flown = FALSE;
     if (fromSeat == me || toSeat == me) {
         // A hand whose faces show really changes; a hidden one only sees
         // the card pass.
-        if (m_fields.MayShowMyHand())
-            return m_tableCards.GiveCard(&m_hands, fromSeat, toSeat, card, endEvent,
-                                         RecordLanding(endEvent));
-        return m_tableCards.FlyOneCard(&m_hands, fromSeat, toSeat, card, endEvent,
-                                       RecordLanding(endEvent));
+        flown = m_fields.MayShowMyHand()
+                    ? m_tableCards.GiveCard(&m_hands, fromSeat, toSeat, card, kCardsLandedEnd,
+                                            landings.Landing())
+                    : m_tableCards.FlyOneCard(&m_hands, fromSeat, toSeat, card, kCardsLandedEnd,
+                                              landings.Landing());
+    } else {
+        flown = FlyFace(card, m_fields.SeatPlace(fromSeat), m_fields.SeatPlace(toSeat), kFlightRest,
+                        kCardsLandedEnd, landings.Landing()) != nullptr;
+        m_fields.bResortPending = FALSE;
     }
-    const BOOL flown = FlyFace(card, m_fields.SeatPlace(fromSeat), m_fields.SeatPlace(toSeat),
-                               kFlightRest, endEvent, RecordLanding(endEvent)) != nullptr;
-    m_fields.bResortPending = FALSE;
-    return flown;
+    landings.Expect(flown ? 1 : 0);
 }
 
-BOOL CGameWnd::SwapFlyCards(int seatA, int cardA, int seatB, int cardB, int endEvent) {
+void CGameWnd::SwapFlyCards(int seatA, int cardA, int seatB, int cardB, CCompletion done) {
+    const CLandings landings(AfterResort(std::move(done)));
     if (!IsSeat(seatA) || !IsSeat(seatB) || seatA == seatB || !IsCardCode(cardA) ||
         !IsCardCode(cardB))
-        return FALSE;
+        return landings.Expect(0);
     const int me = m_fields.viewpoint.nMySeat;
+    BOOL flown = FALSE;
     if (seatA == me || seatB == me) {
         // Mine leaves, the other seat's comes in.
         const bool mineIsA = seatA == me;
         const int other = mineIsA ? seatB : seatA;
         const int out = mineIsA ? cardA : cardB;
         const int in = mineIsA ? cardB : cardA;
-        if (m_fields.MayShowMyHand())
-            return m_tableCards.ExchangeCard(&m_hands, me, out, other, in, endEvent,
-                                             RecordLanding(endEvent));
-        return m_tableCards.FlyTwoCards(&m_hands, me, out, other, in, endEvent,
-                                        RecordLanding(endEvent));
+        flown = m_fields.MayShowMyHand()
+                    ? m_tableCards.ExchangeCard(&m_hands, me, out, other, in, kCardsLandedEnd,
+                                                landings.Landing())
+                    : m_tableCards.FlyTwoCards(&m_hands, me, out, other, in, kCardsLandedEnd,
+                                               landings.Landing());
+    } else {
+        flown = FlyFace(cardA, m_fields.SeatPlace(seatA), m_fields.SeatPlace(seatB), kFlightRest,
+                        -1) != nullptr &&
+                FlyFace(cardB, m_fields.SeatPlace(seatB), m_fields.SeatPlace(seatA), kFlightRest,
+                        kCardsLandedEnd, landings.Landing()) != nullptr;
+        m_fields.bResortPending = FALSE;
     }
-    const BOOL flown = FlyFace(cardA, m_fields.SeatPlace(seatA), m_fields.SeatPlace(seatB),
-                               kFlightRest, -1) != nullptr &&
-                       FlyFace(cardB, m_fields.SeatPlace(seatB), m_fields.SeatPlace(seatA),
-                               kFlightRest, endEvent, RecordLanding(endEvent)) != nullptr;
-    m_fields.bResortPending = FALSE;
-    return flown;
+    landings.Expect(flown ? 1 : 0);
 }
 
-int CGameWnd::IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat) {
+void CGameWnd::IntributeFlyCard(int fromSeat, const int* cards, int count, int toSeat,
+                                CCompletion done) {
+    const CLandings landings(AfterResort(std::move(done)));
     if (!IsSeat(fromSeat) || !IsSeat(toSeat) || fromSeat == toSeat) {
         WriteLog("IntributeFlyCard, line:%d", __LINE__);
-        return 0;
+        return landings.Expect(0);
     }
     if (cards == nullptr || count <= 0 || count > kHandSize ||
         !CheckCardRecord(cards, count, false, "IntributeFlyCard")) {
         WriteLog("IntributeFlyCard, line:%d", __LINE__);
-        return 0;
+        return landings.Expect(0);
     }
-    // A flight at my place is over when its arrivals are counted: it is
-    // under way when one of them is awaited.
-    if (fromSeat == m_fields.viewpoint.nMySeat || toSeat == m_fields.viewpoint.nMySeat) {
-        m_fields.nExpectedTransfers = 0;
-        m_fields.nEndedTransfers = 0;
-        if (fromSeat == m_fields.viewpoint.nMySeat)
-            m_tableCards.GiveCards(&m_hands, fromSeat, toSeat, cards, count);
-        else if (m_fields.MayShowMyHand())
-            m_hands.ReceiveCards(cards, count, fromSeat, toSeat); // they join my hand
+    // A flight at my place ends once the cards that fly have landed.
+    const int me = m_fields.viewpoint.nMySeat;
+    if (fromSeat == me) {
+        m_tableCards.GiveCards(&m_hands, fromSeat, toSeat, cards, count, landings);
+        return;
+    }
+    if (toSeat == me) {
+        if (m_fields.MayShowMyHand())
+            m_hands.ReceiveCards(cards, count, fromSeat, toSeat, landings); // they join my hand
         else
-            m_hands.FlyToHand(cards, count, fromSeat, toSeat);
-        return m_fields.nExpectedTransfers > 0 ? 1 : 0;
+            m_hands.FlyToHand(cards, count, fromSeat, toSeat, landings);
+        return;
     }
     // Between two other seats the cards fly side by side; the last one says
     // the flight is over.
     const CSpritePos from = m_fields.SeatPlace(fromSeat);
     const CSpritePos to = m_fields.SeatPlace(toSeat);
     const int spacing = m_fields.CardInterval();
-    m_fields.nEndedTransfers = 0;
-    m_fields.nExpectedTransfers = 1;
     m_fields.bResortPending = FALSE;
     for (int k = 0; k < count; ++k) {
         CSpritePos a = from, b = to;
@@ -120,11 +122,10 @@ int CGameWnd::IntributeFlyCard(int fromSeat, const int* cards, int count, int to
         b.x += k * spacing;
         const bool last = k == count - 1;
         if (FlyFace(cards[k], a, b, 0, last ? kTransferLandedEnd : -1,
-                    last ? m_fields.TransferLanded() : SpriteDone{}) == nullptr) {
+                    last ? landings.Landing() : SpriteDone{}) == nullptr) {
             WriteLog("IntributeFlyCard, line:%d", __LINE__);
-            m_fields.nExpectedTransfers = 0;
-            return 0;
+            return landings.Expect(0);
         }
     }
-    return 1;
+    landings.Expect(1);
 }

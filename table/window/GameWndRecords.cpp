@@ -1,22 +1,22 @@
-// The table window's side of the game records: the dispatch by kind to the
-// record handling, the end of a record that held receiving, and the view's
-// hand, timers and sounds.
+// The table window's side of the game records: each record to the records'
+// dispatch, what the table settles after it, and the view's hand, timers and
+// sounds.
 
 #include "sprite/AppServices.h"
 #include "sprite/Theme.h"
 #include "table/client/GameNetClient.h"
-#include "table/client/RecordKinds.h"
 #include "table/common/TableAppLink.h"
+#include "table/records/RecordHandlers.h"
 #include "table/window/GameWnd.h"
 
 #include <cstdio>
 
 LRESULT CGameWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
-    // The client checked the record where it took it from the socket; its
-    // kind is found again only to reach the handler.
+    // The client checked the record where it took it from the socket; the
+    // dispatch finds its handler and owns the end of a record the client held.
     const void* record = reinterpret_cast<const void*>(lParam);
     const int length = wParam > WPARAM(0x7FFFFFFF) ? -1 : int(wParam);
-    const RecordDispatch dispatch = DispatchRecord(m_records, record, length);
+    const RecordDispatch dispatch = DispatchRecord(m_records, record, length, ReceiveGate());
     if (!dispatch.headed) {
         WriteLog("The table refused a game record without its head (%d bytes)", length);
         return 0;
@@ -36,14 +36,7 @@ LRESULT CGameWnd::OnGameMessage(WPARAM wParam, LPARAM lParam) {
     EndPhaseNotices();
     // What the record brought up keeps its place; what stood there gives way.
     SettleTablePictures();
-    // Last: the next record may come in as soon as the gate opens.
-    if (dispatch.done)
-        EndHeldRecord();
     return 0;
-}
-
-void CGameWnd::EndHeldRecord() {
-    ReceiveGate().Release(CReceiveGate::kRecord);
 }
 
 CReceiveGate& CGameWnd::ReceiveGate() const {

@@ -1,9 +1,11 @@
-// What follows the table's animations, started as their end callbacks:
-// receiving again once a flight's cards have settled (after the re-sort the
-// card order asks for), and the deal laid out after the shuffle.
+// What follows the table's animations, started as their end callbacks: a
+// flight's record ends once its cards have settled (after the re-sort the
+// card order asks for), and the deal is laid out after the shuffle.
 
 #include "sprite/AppServices.h"
 #include "table/window/GameWnd.h"
+
+#include <memory>
 
 namespace {
 
@@ -11,13 +13,23 @@ constexpr UINT kSettleDelayMs = 500;
 
 } // namespace
 
-void CGameWnd::FinishCardsSettled() {
-    if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
-        m_fields.bResortPending = FALSE;
-        SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
-        return;
-    }
-    EndHeldRecord();
+CCompletion CGameWnd::AfterResort(CCompletion done) {
+    auto wait = std::make_shared<CCompletion>(std::move(done));
+    return CCompletion([this, wait] {
+        if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
+            // The timer sorts the hand, then ends what waited.
+            m_fields.bResortPending = FALSE;
+            // One re-sort ends every flight that waits for it.
+            auto before = std::make_shared<CCompletion>(std::move(m_resortDone));
+            m_resortDone = CCompletion([before, wait] {
+                (*before)();
+                (*wait)();
+            });
+            SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
+            return;
+        }
+        (*wait)();
+    });
 }
 
 void CGameWnd::ResetCardSprites() {

@@ -3,8 +3,8 @@
 
 #include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         KillTimer(kCardsSettledTimer);
         if (TableApp().GetCardOrder())
             m_hands.SortCardbyWeight(TRUE);
-        EndHeldRecord();
+        m_resortDone();
         SettleTablePictures();
         break;
     case kAutoStartTimer:
@@ -38,7 +38,8 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         m_actions.StartForMe(m_records.GetMultiple());
         break;
     case kRoundEndTimer:
-        m_records.OnRoundEnd();
+        KillTimer(kRoundEndTimer);
+        m_records.OnRoundEnd(std::move(m_roundEndDone));
         SettleTablePictures();
         break;
     case kPlateRepaintTimer: {

@@ -3,8 +3,8 @@
 // the deal window, the buttons, the tips and the sound plug-in) rather than
 // on a flow display of their own.
 
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 void CGameWnd::LayPlay(int seat, const int32_t* codes, int count, BOOL blind, int handCount) {
     if (blind)
@@ -23,13 +23,16 @@ void CGameWnd::ClearTableCards() {
         m_tableCards.ClearSeat(seat);
 }
 
-BOOL CGameWnd::CollectRound() {
-    return m_tableCards.CollectToCentre(m_fields.viewpoint.nMySeat, TRUE);
+void CGameWnd::CollectRound(CCompletion done) {
+    const CLandings landings(AfterResort(std::move(done)));
+    landings.Expect(
+        m_tableCards.CollectToCentre(m_fields.viewpoint.nMySeat, TRUE, landings.Landing()) ? 1 : 0);
 }
 
-void CGameWnd::StartDeal(const int* codes, int count, int mySeat) {
+void CGameWnd::StartDeal(const int* codes, int count, int mySeat, CCompletion done) {
     // My cards wait in the deal window until the shuffle has been shown; its
-    // end starts the deal, whose end opens the receive gate.
+    // end starts the deal, whose end runs done.
+    m_dealDone = std::move(done);
     m_dealPace.StopDeal(0);
     m_dealPace.SetCardsSeat(mySeat);
     m_dealPace.AddDealCards(codes, count);
@@ -64,12 +67,9 @@ void CGameWnd::ClearLastCards() {
         m_fields.ClearLastCards(view);
 }
 
-void CGameWnd::StartRoundEnd() {
+void CGameWnd::StartRoundEnd(CCompletion done) {
+    m_roundEndDone = std::move(done);
     SetTimer(kRoundEndTimer, 1000, nullptr);
-}
-
-void CGameWnd::StopRoundEnd() {
-    KillTimer(kRoundEndTimer);
 }
 
 void CGameWnd::RepaintPlates() {

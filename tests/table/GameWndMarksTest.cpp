@@ -171,47 +171,37 @@ TEST_F(GameWndMarksTest, ATableWhoseThemeLacksATextSpriteStillOpens) {
     EXPECT_TRUE(wnd->IsReceiveReady());
 }
 
-TEST_F(GameWndMarksTest, ACardFliesBetweenTwoOtherSeats) {
+TEST_F(GameWndMarksTest, FlightsEndTheirPresentationWhenTheyLandOrAtOnceWhenNoneFlies) {
     ASSERT_TRUE(CreateTable());
-    ASSERT_TRUE(wnd->FlyCards(2, 4, 17, 77));
-    Tick(200);
-    EXPECT_EQ(Count(77), 1);
-    // Two cards swapped between others: only the last reports.
-    ASSERT_TRUE(wnd->SwapFlyCards(1, 5, 3, 30, 78));
-    Tick(200);
-    EXPECT_EQ(Count(78), 1);
-    // Not a card, the same seat twice, or no seat: nothing flies.
-    EXPECT_FALSE(wnd->FlyCards(2, 4, 999, 79));
-    EXPECT_FALSE(wnd->FlyCards(2, 2, 5, 79));
-    EXPECT_FALSE(wnd->SwapFlyCards(1, 5, 8, 30, 79));
-    Tick(200);
-    EXPECT_EQ(Count(79), 0);
-}
-
-TEST_F(GameWndMarksTest, AFlightIntoMyHandGoesThroughTheTableCardsAndStaysThere) {
-    ASSERT_TRUE(CreateTable());
-    ASSERT_TRUE(wnd->FlyCards(3, 0, 40, 81));
-    Tick(200);
-    EXPECT_EQ(Count(81), 1);
-    ASSERT_EQ(wnd->Hands().GetHand().size(), 1u);
-    EXPECT_EQ(wnd->Hands().GetHand().front().nCard, 40);
-}
-
-TEST_F(GameWndMarksTest, TributeCardsFlySideBySideAndTheLastReports) {
-    ASSERT_TRUE(CreateTable());
+    wnd->ends = nullptr; // the window's own end of each flight runs
+    int flown = 0, swapped = 0, tribute = 0, intoMyHand = 0, refused = 0;
+    wnd->FlyCards(2, 4, 17, CountingEnds(flown));
+    // Two cards swapped between others: the last one ends it.
+    wnd->SwapFlyCards(1, 5, 3, 30, CountingEnds(swapped));
     const int cards[] = {12, 51, 52};
-    EXPECT_EQ(wnd->IntributeFlyCard(1, cards, 3, 4), 1);
+    wnd->IntributeFlyCard(1, cards, 3, 4, CountingEnds(tribute));
+    wnd->FlyCards(3, 0, 40, CountingEnds(intoMyHand));
+    EXPECT_EQ(flown + swapped + tribute + intoMyHand, 0) << "nothing ends before it lands";
     Tick(200);
-    EXPECT_EQ(Count(kTransferLandedEnd), 1);
-    // Broken requests are refused and logged.
-    EXPECT_EQ(wnd->IntributeFlyCard(1, nullptr, 3, 4), 0);
-    EXPECT_EQ(wnd->IntributeFlyCard(1, cards, 0, 4), 0);
-    EXPECT_EQ(wnd->IntributeFlyCard(1, cards, 3, 9), 0);
+    EXPECT_EQ(flown, 1);
+    EXPECT_EQ(swapped, 1);
+    EXPECT_EQ(tribute, 1);
+    EXPECT_EQ(intoMyHand, 1);
+    ASSERT_EQ(wnd->Hands().GetHand().size(), 1u) << "the card flown into my hand stays there";
+    EXPECT_EQ(wnd->Hands().GetHand().front().nCard, 40);
+
+    // Not a card, the same seat twice, no seat, broken tribute requests
+    // (refused and logged): nothing flies, and each ends at once.
+    wnd->FlyCards(2, 4, 999, CountingEnds(refused));
+    wnd->FlyCards(2, 2, 5, CountingEnds(refused));
+    wnd->SwapFlyCards(1, 5, 8, 30, CountingEnds(refused));
+    wnd->IntributeFlyCard(1, nullptr, 3, 4, CountingEnds(refused));
+    wnd->IntributeFlyCard(1, cards, 0, 4, CountingEnds(refused));
+    wnd->IntributeFlyCard(1, cards, 3, 9, CountingEnds(refused));
     const int bad[] = {12, 400};
-    EXPECT_EQ(wnd->IntributeFlyCard(1, bad, 2, 4), 0);
+    wnd->IntributeFlyCard(1, bad, 2, 4, CountingEnds(refused));
+    EXPECT_EQ(refused, 7);
     EXPECT_TRUE(Logged("IntributeFlyCard, line:"));
-    Tick(200);
-    EXPECT_EQ(Count(kTransferLandedEnd), 1);
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #pragma once
 
 // The record handling's view without a window: every call is written as a
-// line ("ShowTurnClock 10 3000"), and CollectRound and the flights answer
-// as the test says.
+// line ("ShowTurnClock 10 3000"). The presentations a record waits for
+// (the flights, the round's collection, the deal, the round-end step) keep
+// its completion until the test says their animation ended, or end at once
+// when the test lets nothing fly. With the client's gate given, every change
+// of what is being shown checks the gate: held for a record exactly while a
+// presentation keeps a completion.
 
+#include "table/client/ReceiveGate.h"
 #include "table/records/TableView.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +23,40 @@ class RecordingView : public CTableView, public CMarkView, public CPaneView {
 public:
     std::vector<std::string> calls;
     BOOL flightsFly = FALSE; // whether card flights (and the round's collection) start
+    const CReceiveGate* gate = nullptr;
+
+    // The flights and the deal that run, in the order they started.
+    std::vector<CCompletion> running;
+    // The round-end step waiting for its second.
+    CCompletion roundEnd;
+
+    // The running animations end, in order.
+    void EndAnimations() {
+        std::vector<CCompletion> ending = std::move(running);
+        running.clear();
+        for (CCompletion& done : ending)
+            done();
+        CheckGate("after the animations ended");
+    }
+    // The round-end step's completion, for the step the test runs.
+    CCompletion TakeRoundEnd() {
+        CCompletion done = std::move(roundEnd);
+        roundEnd = CCompletion();
+        return done;
+    }
+    // The gate holds for a record while, and only while, something shown
+    // keeps its completion.
+    void CheckGate(const char* when) const {
+        if (gate == nullptr)
+            return;
+        bool waiting = roundEnd.IsPending() != FALSE;
+        for (const CCompletion& done : running)
+            waiting = waiting || done.IsPending();
+        EXPECT_EQ(gate->IsHeld(CReceiveGate::kRecord) != FALSE, waiting)
+            << when << ": the receive gate "
+            << (waiting ? "was released before" : "still held after")
+            << " the record's presentation ended";
+    }
 
     bool Called(const std::string& call) const {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -31,17 +72,27 @@ public:
     }
     void TakeUpSeatCards(int seat) override { Log("TakeUpSeatCards", seat); }
     void ClearTableCards() override { Log("ClearTableCards"); }
-    BOOL CollectRound() override { return Log("CollectRound"), flightsFly; }
-    int IntributeFlyCard(int from, const int*, int count, int to) override {
-        return Log("IntributeFlyCard", from, count, to), flightsFly;
+    void CollectRound(CCompletion done) override {
+        Log("CollectRound");
+        Fly(std::move(done));
     }
-    BOOL FlyCards(int from, int to, int, int) override {
-        return Log("FlyCards", from, to), flightsFly;
+    void IntributeFlyCard(int from, const int*, int count, int to, CCompletion done) override {
+        Log("IntributeFlyCard", from, count, to);
+        Fly(std::move(done));
     }
-    BOOL SwapFlyCards(int a, int, int b, int, int) override {
-        return Log("SwapFlyCards", a, b), flightsFly;
+    void FlyCards(int from, int to, int, CCompletion done) override {
+        Log("FlyCards", from, to);
+        Fly(std::move(done));
     }
-    void StartDeal(const int*, int count, int seat) override { Log("StartDeal", count, seat); }
+    void SwapFlyCards(int a, int, int b, int, CCompletion done) override {
+        Log("SwapFlyCards", a, b);
+        Fly(std::move(done));
+    }
+    // The shuffle and the deal always take their time.
+    void StartDeal(const int*, int count, int seat, CCompletion done) override {
+        Log("StartDeal", count, seat);
+        running.push_back(std::move(done));
+    }
     void ClearCues() override { Log("ClearCues"); }
     void ClearShownHands() override { Log("ClearShownHands"); }
     void ShowCueCards(const int32_t*, int count, int seat) override {
@@ -80,8 +131,10 @@ public:
     void ShowTurnClock(int seconds, int event) override { Log("ShowTurnClock", seconds, event); }
     void StopCountdown() override { Log("StopCountdown"); }
     void StartTurnTimeout(int seconds) override { Log("StartTurnTimeout", seconds); }
-    void StartRoundEnd() override { Log("StartRoundEnd"); }
-    void StopRoundEnd() override { Log("StopRoundEnd"); }
+    void StartRoundEnd(CCompletion done) override {
+        Log("StartRoundEnd");
+        roundEnd = std::move(done);
+    }
     void RepaintPlates() override { Log("RepaintPlates"); }
     void RestartInfoTimers(UINT ms) override { Log("RestartInfoTimers", int(ms)); }
     void UpdateActionButtons(int state, int mask, BOOL show) override {
@@ -131,6 +184,12 @@ public:
     void PassPluginData(const void*) override { Log("PassPluginData"); }
 
 private:
+    void Fly(CCompletion done) {
+        if (flightsFly)
+            running.push_back(std::move(done));
+        else
+            done();
+    }
     template <class... Numbers> void Log(const std::string& name, Numbers... numbers) {
         std::string line = name;
         ((line += " " + std::to_string(int(numbers))), ...);

@@ -11,8 +11,8 @@
 #include "TableTestKit.h"
 #include "game/GameLogic.h"
 #include "game/PlayRecords.h"
-#include "table/client/RecordKinds.h"
 #include "table/common/TableAppLink.h"
+#include "table/records/RecordHandlers.h"
 #include "table/records/TableRecords.h"
 
 #include <cstdlib>
@@ -79,8 +79,8 @@ public:
 };
 
 // The client's table window, reduced to the dispatch: each record the
-// client hands over reaches the record handling, and a record done when its
-// handler returns opens the gate, as on the window.
+// client hands over reaches the record handling, as on the window, and the
+// gate is checked against what the view still shows.
 class DispatchingLink : public StandInTableWnd {
 public:
     CTableRecords* records = nullptr;
@@ -93,10 +93,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_GAME_RECORD)
             return StandInTableWnd::WindowProc(message, wParam, lParam);
-        const RecordDispatch dispatch =
-            DispatchRecord(*records, reinterpret_cast<const void*>(lParam), int(wParam));
-        if (dispatch.done)
-            receiveGate->Release(CReceiveGate::kRecord);
+        DispatchRecord(*records, reinterpret_cast<const void*>(lParam), int(wParam), *receiveGate);
+        view->CheckGate("after the record's handler returned");
         return 0;
     }
 };
@@ -120,12 +118,15 @@ protected:
         link.records = &records;
         link.receiveGate = &client.ReceiveGate();
         link.view = &view;
+        view.gate = &client.ReceiveGate();
         ASSERT_TRUE(link.CreateTop(&linkLog, 400, 300));
         client.SetGameWnd(&link);
     }
     void TearDown() override {
         // Every presentation the test started has ended: a hold left here is a
         // release some path forgot.
+        EXPECT_TRUE(view.running.empty() && !view.roundEnd.IsPending())
+            << "the test ended with a presentation still running";
         EXPECT_FALSE(client.ReceiveGate().IsHeld()) << "the test ended with receiving held";
         client.SetGameWnd(nullptr);
         link.DestroyWindow();

@@ -205,49 +205,53 @@ TEST_F(TableInputEventsTest, RightClicksPlayByState) {
     EXPECT_EQ(Plays()[1].type, kActionGiveUp);
 }
 
-TEST_F(TableInputEventsTest, TransfersEndTheLayoutOnceAtTheExpectedCount) {
-    wnd->ReceiveGate().Hold(CReceiveGate::kRecord);
+TEST_F(TableInputEventsTest, EachTransferEndsItsOwnPresentationOnceItsCardsHaveLanded) {
     // A tribute's card still on its way when the next tribute comes.
-    const int late[] = {kKingA};
-    ASSERT_EQ(wnd->IntributeFlyCard(5, late, 1, kMe), 1);
-    const int tribute[] = {kFourA, kFourB, kNineA};
-    ASSERT_EQ(wnd->IntributeFlyCard(4, tribute, 3, kMe), 1);
+    int late = 0, tribute = 0;
+    const int lateCards[] = {kKingA};
+    wnd->IntributeFlyCard(5, lateCards, 1, kMe, CountingEnds(late));
+    const int cards[] = {kFourA, kFourB, kNineA};
+    wnd->IntributeFlyCard(4, cards, 3, kMe, CountingEnds(tribute));
     Land(kFourA);
     Land(kFourB);
-    EXPECT_FALSE(wnd->IsReceiveReady());
+    EXPECT_EQ(tribute, 0);
     Land(kNineA);
-    EXPECT_TRUE(wnd->IsReceiveReady());
-    wnd->ReceiveGate().Hold(CReceiveGate::kRecord);
+    EXPECT_EQ(tribute, 1);
+    EXPECT_EQ(late, 0) << "the late card has not landed";
     Land(kKingA);
-    EXPECT_FALSE(wnd->IsReceiveReady()) << "a late transfer starts nothing again";
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(tribute, 1) << "once";
 
     // With the card order on and a re-sort pending, the re-sort comes first.
     app.cardOrder = 1;
     wnd->UpdateViewpoint();
-    ASSERT_TRUE(wnd->FlyCards(4, kMe, kFourC, kCardsLandedEnd));
-    ASSERT_TRUE(wnd->FlyCards(5, kMe, kNineB, kCardsLandedEnd));
+    int four = 0, nine = 0;
+    wnd->FlyCards(4, kMe, kFourC, CountingEnds(four));
+    wnd->FlyCards(5, kMe, kNineB, CountingEnds(nine));
     Land(kFourC); // cards joined my hand: it waits for its re-sort
-    EXPECT_FALSE(wnd->IsReceiveReady());
     Land(kNineB);
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_EQ(four, 0) << "the re-sort comes first";
+    EXPECT_EQ(nine, 1) << "the re-sort already waits";
+    Run(600);
+    EXPECT_EQ(four, 1);
 }
 
-TEST_F(TableInputEventsTest, FlightsBetweenTwoOtherSeatsEndTheirRecordAtOnce) {
-    // A card joined my hand without ending a record: its re-sort is due
-    // until a flight between two others drops it.
+TEST_F(TableInputEventsTest, FlightsBetweenTwoOtherSeatsEndWhenTheyLand) {
+    // A card joined my hand: its re-sort is due until a flight between two
+    // others drops it.
     app.cardOrder = 1;
     wnd->UpdateViewpoint();
-    ASSERT_TRUE(wnd->FlyCards(4, kMe, kFourA, -1));
-    wnd->ReceiveGate().Hold(CReceiveGate::kRecord);
-    ASSERT_TRUE(wnd->FlyCards(0, 1, kNineA, kCardsLandedEnd));
+    int ended = 0;
+    wnd->FlyCards(4, kMe, kFourA, CCompletion());
+    wnd->FlyCards(0, 1, kNineA, CountingEnds(ended));
     LandFace(kNineA);
-    EXPECT_TRUE(wnd->IsReceiveReady()) << "no re-sort waits";
-    // A tribute between them: the last card's landing ends the record.
-    wnd->ReceiveGate().Hold(CReceiveGate::kRecord);
+    EXPECT_EQ(ended, 1) << "no re-sort waits";
+    // A tribute between them: the last card's landing ends it.
     const int tribute[] = {kFourB, kFourC, kKingA};
-    ASSERT_EQ(wnd->IntributeFlyCard(0, tribute, 3, 1), 1);
+    wnd->IntributeFlyCard(0, tribute, 3, 1, CountingEnds(ended));
+    EXPECT_EQ(ended, 1);
     Run(3000);
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(TableInputEventsTest, ClocksThatRunOutAnswerForThePlayer) {

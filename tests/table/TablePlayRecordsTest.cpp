@@ -32,7 +32,6 @@ TEST_F(TablePlays, TakeOutsAreLaidCountedAndSoundedByTheirSize) {
     EXPECT_TRUE(view.Called("LayPlay 4 6 0")) << "seat 4's six cards are laid, the last play";
     EXPECT_FALSE(view.Called("StartRoundEnd")) << "the round runs on";
     EXPECT_EQ(theBoard.GetGameState(), kStatePlay);
-    EXPECT_TRUE(!client.ReceiveGate().IsHeld());
 }
 
 TEST_F(TablePlays, TheSeatsTheTurnGoesPastLoseTheirCardsUnlessTheyMayStillMatter) {
@@ -64,7 +63,6 @@ TEST_F(TablePlays, TheSeatsTheTurnGoesPastLoseTheirCardsUnlessTheyMayStillMatter
     // Where the partners' cards lie open nothing is passed over.
     theBoard.SetRuleFlags(theBoard.GetRuleFlags() | kRuleCardsLeftNotice);
     EXPECT_EQ(playOverSeatFour(kActionTakeOut, kActionTakeOut | kActionPass, 0), 1u);
-    EXPECT_TRUE(!client.ReceiveGate().IsHeld());
 }
 
 TEST_F(TablePlays, MyPlayedCardsLeaveMyHandAndOthersCountsFollowTheRecord) {
@@ -86,8 +84,7 @@ TEST_F(TablePlays, NoNextActorEndsTheRoundToo) {
     Deliver(*out); // no mask set anywhere
     EXPECT_TRUE(theBoard.GetPlayList().empty());
     EXPECT_EQ(Releases(), 0);
-    client.ReceiveGate().Release(
-        CReceiveGate::kRecord); // the test leaves before the round-end step
+    view.TakeRoundEnd()(); // the test leaves before the round-end step
 }
 
 TEST_F(TablePlays, APlayThatCannotBeDecipheredOrNamesACardBeyondTheDecksIsRefused) {
@@ -132,7 +129,7 @@ TEST_F(TableTributes, FourCardsMakeOneNoticeAndFiveMakeTwoWithOneReelLine) {
     Deliver(*Tribute(0, 1, {11, 24, 37, 50}));
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0], "[p0]向[p1]进了(点贡):[方块A][梅花A][红桃A][黑桃A]");
-    client.ReceiveGate().Release(CReceiveGate::kRecord); // its flight ended
+    view.EndAnimations(); // its flight ended
     Deliver(*Tribute(0, 1, {11, 24, 37, 50, 53}));
     ASSERT_EQ(Notices().size(), 3u);
     EXPECT_EQ(Notices()[1], "[p0]向[p1]进了(点贡):");
@@ -140,7 +137,7 @@ TEST_F(TableTributes, FourCardsMakeOneNoticeAndFiveMakeTwoWithOneReelLine) {
     ASSERT_EQ(Reel().size(), 2u);
     EXPECT_EQ(Reel()[1], "[p0]向[p1]进了(点贡):[方块A][梅花A][红桃A][黑桃A][大王]");
     EXPECT_EQ(theBoard.GetGameState(), kStatePayingTribute);
-    client.ReceiveGate().Release(CReceiveGate::kRecord); // its flight ended
+    view.EndAnimations(); // its flight ended
 }
 
 TEST_F(TableTributes, MyTributeLeavesMyHandAndTheReceiversArrives) {
@@ -148,14 +145,14 @@ TEST_F(TableTributes, MyTributeLeavesMyHandAndTheReceiversArrives) {
     Deliver(*Tribute(kMe, 0, {6}));
     EXPECT_EQ(theBoard.GetHandCardCount(kMe), 2);
     EXPECT_TRUE(view.Called("PlayVoice gj%d-tribute.mp3 0")) << "the receiver's voice";
-    client.ReceiveGate().Release(CReceiveGate::kRecord); // each flight ends before the next record
+    view.EndAnimations(); // each flight ends before the next record
     Deliver(*Tribute(1, kMe, {100, 101}));
     EXPECT_EQ(theBoard.GetHandCardCount(kMe), 4);
-    client.ReceiveGate().Release(CReceiveGate::kRecord); // each flight ends before the next record
+    view.EndAnimations(); // each flight ends before the next record
     // Between two other seats nothing moves.
     Deliver(*Tribute(0, 1, {30}));
     EXPECT_EQ(theBoard.GetHandCardCount(kMe), 4);
-    client.ReceiveGate().Release(CReceiveGate::kRecord);
+    view.EndAnimations();
 }
 
 TEST_F(TableTributes, ADueReturnIsQueuedForTheReturnerAndPromptsOnce) {
@@ -217,7 +214,7 @@ TEST_F(TableTributes, ATradeOfAThreeMovesItsCardsAndIsShownAndWritten) {
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0], "[p2]用一张[方块2]向[p3]买了一张[红桃3]");
     EXPECT_EQ(Reel(), Notices());
-    client.ReceiveGate().Release(CReceiveGate::kRecord); // its flight ended
+    view.EndAnimations(); // its flight ended
 
     buy->nBuyer = 1;
     buy->nSeller = 5;
@@ -228,7 +225,7 @@ TEST_F(TableTributes, ATradeOfAThreeMovesItsCardsAndIsShownAndWritten) {
     ASSERT_EQ(Notices().size(), 2u);
     EXPECT_EQ(Notices()[1], "[p1]向[p5]要了一张[黑桃3]");
     EXPECT_EQ(Reel(), Notices());
-    client.ReceiveGate().Release(CReceiveGate::kRecord);
+    view.EndAnimations();
 }
 
 TEST_F(TableTributes, ACleanSweepIsCheeredAndItsGameGoesAtOnce) {

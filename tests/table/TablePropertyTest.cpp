@@ -98,7 +98,8 @@ protected:
             given.resize(std::min<size_t>(given.size(), size_t(1 + random->Below(3))));
             if (given.empty() || model.GetHandUsedCount(me) + given.size() > size_t(kHandSize))
                 return;
-            ASSERT_TRUE(hands.ReceiveCards(given.data(), int(given.size()), other, me));
+            ASSERT_TRUE(hands.ReceiveCards(given.data(), int(given.size()), other, me,
+                                           CLandings(CCompletion())));
             for (int code : given)
                 MoveInModel(other, me, code);
             break;

@@ -39,7 +39,6 @@ TEST_F(TableRecordsTest, APlayThatPassesTheTurnOnIsLaidAndOpensTheGate) {
     EXPECT_TRUE(view.Called("TakeUpSeatCards 1")) << "the next seat's old cards go";
     EXPECT_TRUE(view.Called("ShowWaitMark 1 0")) << "the table waits for seat 1";
     EXPECT_EQ(theBoard.GetPlayList().size(), 1u);
-    EXPECT_FALSE(client.ReceiveGate().IsHeld());
     EXPECT_FALSE(view.Called("StartRoundEnd"));
 }
 
@@ -50,17 +49,12 @@ TEST_F(TableRecordsTest, ARoundThatEndsHoldsTheGateUntilItsCardsAreCollected) {
     EXPECT_TRUE(view.Called("StartRoundEnd"));
     EXPECT_TRUE(theBoard.GetPlayList().empty());
     EXPECT_TRUE(Sounded("pass.wav"));
-    EXPECT_TRUE(client.ReceiveGate().IsHeld()) << "held until the round-end step";
-
-    // The cards fly to the centre: the flight's end opens the gate.
+    // The play's record ends when the step's flight to the centre lands.
     view.flightsFly = TRUE;
-    records.OnRoundEnd();
-    EXPECT_TRUE(client.ReceiveGate().IsHeld());
-    // Nothing to collect: the step opens it itself.
-    view.flightsFly = FALSE;
-    records.OnRoundEnd();
-    EXPECT_FALSE(client.ReceiveGate().IsHeld());
-    EXPECT_TRUE(view.Called("StopRoundEnd")) << "the next round runs";
+    records.OnRoundEnd(view.TakeRoundEnd());
+    EXPECT_TRUE(view.Called("CollectRound"));
+    view.CheckGate("while the round's cards fly");
+    view.EndAnimations();
 }
 
 TEST_F(TableRecordsTest, TheTablePassesForMeOnlyWhenMyCardsCannotBeatThePlay) {
@@ -76,7 +70,6 @@ TEST_F(TableRecordsTest, TheTablePassesForMeOnlyWhenMyCardsCannotBeatThePlay) {
     DeliverPlay(3, kActionTakeOut, {1, 55, 109}, {{kMe, kActionTakeOut | kActionPass}});
     EXPECT_EQ(Passes(), 1);
     EXPECT_TRUE(view.Called("UpdateActionButtons 8 17 1"));
-    EXPECT_FALSE(client.ReceiveGate().IsHeld());
 }
 
 } // namespace

@@ -44,6 +44,11 @@
 
 namespace table_test {
 
+// A presentation's end that counts how often it ran.
+inline CCompletion CountingEnds(int& ends) {
+    return CCompletion([&ends] { ++ends; });
+}
+
 inline std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;

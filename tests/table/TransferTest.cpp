@@ -33,7 +33,10 @@ protected:
         }
         return nullptr;
     }
+    // The landings of a transfer, counting how often they ended.
+    CLandings Landings() { return CLandings(CountingEnds(transfersEnded)); }
     const std::vector<int> start = {BigJoker(), Card(0, 12), Card(2, 9), Card(1, 9), Card(0, 0)};
+    int transfersEnded = 0;
 };
 
 TEST_F(TransferTest, AGivenCardLeavesMyHandForTheReceiversPlace) {
@@ -75,7 +78,8 @@ TEST_F(TransferTest, TransfersBetweenTwoOtherSeatsDoNothing) {
     EXPECT_FALSE(table.FlyOneCard(&hands, 1, 4, Card(0, 3), 1));
     EXPECT_FALSE(table.FlyTwoCards(&hands, 1, Card(0, 3), 4, Card(0, 4), 1));
     const int cards[] = {Card(0, 3)};
-    EXPECT_FALSE(table.GiveCards(&hands, 1, 4, cards, 1));
+    EXPECT_FALSE(table.GiveCards(&hands, 1, 4, cards, 1, Landings()));
+    EXPECT_EQ(transfersEnded, 1) << "nothing flies: it ends at once";
     EXPECT_FALSE(table.GiveCard(&hands, 2, 8, Card(0, 3), 1));
     EXPECT_EQ(Codes(hands.GetHand()), start);
     EXPECT_EQ(PlayingSprites(), 5);
@@ -96,58 +100,61 @@ TEST_F(TransferTest, GivenCardsMatchByTheCardOrderSetting) {
     // In hand order one by one: the 0 of spades is listed before the 9s, so
     // only the first given card that matches in turn leaves.
     const int out[] = {Card(2, 9), Card(1, 9)};
-    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, out, 2));
+    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, out, 2, Landings()));
     EXPECT_EQ(Codes(hands.GetHand()), (std::vector<int>{BigJoker(), Card(0, 12), Card(0, 0)}));
-    EXPECT_EQ(fields.nExpectedTransfers, 2);
-    EXPECT_EQ(fields.nEndedTransfers, 0);
+    EXPECT_EQ(transfersEnded, 0);
     Settle();
     EXPECT_EQ(Notified(kTransferLandedEnd), 2);
+    EXPECT_EQ(transfersEnded, 1) << "once, when both have landed";
 
     hands.ClearHand();
     Deal(start);
     const int reversed[] = {Card(1, 9), Card(2, 9)};
-    EXPECT_FALSE(table.GiveCards(&hands, 2, 3, reversed, 2)) << "not in hand order";
+    EXPECT_FALSE(table.GiveCards(&hands, 2, 3, reversed, 2, Landings())) << "not in hand order";
     EXPECT_EQ(hands.GetHand().size(), 4u);
-    EXPECT_EQ(fields.nExpectedTransfers, 1) << "only the card that flies will tell";
+    Settle();
+    EXPECT_EQ(transfersEnded, 2) << "the card that flies ends it";
 
     hands.ClearHand();
     Deal(start);
     fields.viewpoint.nCardOrder = 1;
-    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, reversed, 2));
+    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, reversed, 2, Landings()));
+    Settle();
     EXPECT_EQ(Codes(hands.GetHand()), (std::vector<int>{BigJoker(), Card(0, 12), Card(0, 0)}));
 }
 
 TEST_F(TransferTest, AHiddenHandGivesBacksFromItsRightPartAndTellsOnce) {
     fields.viewpoint.bWatcher = TRUE;
     const int out[] = {Card(1, 9), Card(0, 0)};
-    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, out, 2));
+    ASSERT_TRUE(table.GiveCards(&hands, 2, 3, out, 2, Landings()));
     EXPECT_EQ(hands.GetHand().size(), start.size()) << "the hand is not touched";
-    EXPECT_EQ(fields.nExpectedTransfers, 1);
     EXPECT_EQ(PlayingSprites(), 7);
     Settle();
     EXPECT_EQ(Notified(kTransferLandedEnd), 1);
+    EXPECT_EQ(transfersEnded, 1);
     EXPECT_EQ(PlayingSprites(), 5);
 }
 
 TEST_F(TransferTest, ReceivedCardsAllArriveAndTellEvenWhenLaterOnesPushThemAside) {
     const int in[] = {Card(3, 0), Card(3, 12), Card(3, 5)};
-    ASSERT_TRUE(hands.ReceiveCards(in, 3, 4, 2));
-    EXPECT_EQ(fields.nExpectedTransfers, 3);
+    ASSERT_TRUE(hands.ReceiveCards(in, 3, 4, 2, Landings()));
     EXPECT_TRUE(fields.bResortPending);
     EXPECT_EQ(hands.GetHand().size(), 8u);
     Settle();
     EXPECT_EQ(Notified(kTransferLandedEnd), 3);
+    EXPECT_EQ(transfersEnded, 1);
     const int width = 7 * Interval() + CardW();
     int i = 0;
     for (const HANDENTRY& e : hands.GetHand())
         EXPECT_EQ(At(e.pos).x, kTableWidth / 2 - width / 2 + Interval() * i++);
 
-    EXPECT_FALSE(hands.ReceiveCards(in, 3, 4, 7));
-    EXPECT_FALSE(hands.ReceiveCards(in, 3, -1, 2));
-    EXPECT_FALSE(hands.ReceiveCards(in, 3, 4, 3)) << "not my seat";
+    EXPECT_FALSE(hands.ReceiveCards(in, 3, 4, 7, Landings()));
+    EXPECT_FALSE(hands.ReceiveCards(in, 3, -1, 2, Landings()));
+    EXPECT_FALSE(hands.ReceiveCards(in, 3, 4, 3, Landings())) << "not my seat";
     const int bad[] = {Card(0, 1), 400};
-    EXPECT_FALSE(hands.ReceiveCards(bad, 2, 4, 2));
+    EXPECT_FALSE(hands.ReceiveCards(bad, 2, 4, 2, Landings()));
     EXPECT_EQ(hands.GetHand().size(), 8u);
+    EXPECT_EQ(transfersEnded, 5) << "each refusal ends its transfer at once";
     EXPECT_NE(Log().find("错误的座位号:7"), std::string::npos);
     EXPECT_NE(Log().find("错误的座位号:-1"), std::string::npos);
 }
@@ -155,9 +162,8 @@ TEST_F(TransferTest, ReceivedCardsAllArriveAndTellEvenWhenLaterOnesPushThemAside
 TEST_F(TransferTest, CardsFlyingToAHiddenHandLandOnItAsBacksAndAddNothing) {
     fields.viewpoint.bWatcher = TRUE;
     const int in[] = {Card(3, 0), Card(3, 1)};
-    ASSERT_TRUE(hands.FlyToHand(in, 2, 4, 2));
+    ASSERT_TRUE(hands.FlyToHand(in, 2, 4, 2, Landings()));
     EXPECT_EQ(hands.GetHand().size(), start.size());
-    EXPECT_EQ(fields.nExpectedTransfers, 1);
     EXPECT_FALSE(fields.bResortPending);
     POSITION last = nullptr;
     for (int c = 0; c < CSpriteWnd::kChannels; ++c)
@@ -172,6 +178,7 @@ TEST_F(TransferTest, CardsFlyingToAHiddenHandLandOnItAsBacksAndAddNothing) {
     EXPECT_EQ(Target(last).y, BaseTop());
     Settle();
     EXPECT_EQ(Notified(kTransferLandedEnd), 1);
+    EXPECT_EQ(transfersEnded, 1);
     EXPECT_EQ(PlayingSprites(), 5);
 }
 

@@ -3,30 +3,12 @@
 #include "game/GameLogic.h"
 #include "game/PlayRecords.h"
 #include "game/StateRecords.h"
-#include "platform/system/Trace.h"
 #include "table/client/ReceivedCards.h"
-#include "table/client/ReceivedRecords.h"
-#include "table/records/TableRecords.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
-
-// The record type a handler takes.
-template <class Member> struct HandledRecord;
-template <class T> struct HandledRecord<void (CTableRecords::*)(const T&)> { using Type = T; };
-template <class T> struct HandledRecord<void (CTableRecords::*)(T&)> { using Type = T; };
-
-// Reads the checked record on the heap (the snapshot is 25 KB) and runs the
-// handler with it.
-template <auto Handle> bool Run(CTableRecords& records, const void* record, int length) {
-    using T = typename HandledRecord<decltype(Handle)>::Type;
-    auto copy = std::make_unique<T>();
-    if (!ReadGameRecord(record, length, *copy))
-        return false;
-    (records.*Handle)(*copy);
-    return true;
-}
 
 // The card fields of a record read as T pass the test; name says which they are.
 template <class T, class Test>
@@ -116,86 +98,53 @@ struct Kind : RecordKind {
         kind.held = true;
         return kind;
     }
-    // Held, and its handler releases the gate (its animation's end opens it).
-    constexpr Kind HandlerReleases() const {
-        Kind kind = Held();
-        kind.handlerReleases = true;
-        return kind;
-    }
 };
 
-template <class T> constexpr Kind KindOf(bool (*handle)(CTableRecords&, const void*, int)) {
+template <class T> constexpr Kind KindOf() {
     Kind kind{};
     kind.id = GameRecordTraits<T>::kId;
     kind.layout = &CheckGameRecord<T>;
-    kind.handle = handle;
     return kind;
 }
 
-// A record the table handles.
-template <auto Handle> constexpr Kind Handled() {
-    return KindOf<typename HandledRecord<decltype(Handle)>::Type>(Run<Handle>);
-}
-
-// A record that only ever goes to the server: the table has no handler.
-template <class T> constexpr Kind Unhandled() {
-    return KindOf<T>(nullptr);
-}
-
-// A record the table takes and does nothing with.
-template <class T> constexpr Kind Ignored() {
-    return KindOf<T>([](CTableRecords&, const void*, int) { return true; });
-}
-
 const RecordKind kKinds[] = {
-    Handled<&CTableRecords::OnTableInfo>(),
-    Handled<&CTableRecords::OnSnapshot>().Cards(SnapshotCards).Held(),
-    Handled<&CTableRecords::OnStart>().Seat(offsetof(tagSTARTMSG, nSeat)),
-    Handled<&CTableRecords::OnDeal>()
-        .Seat(offsetof(tagDEALMSG, nSeat))
-        .Cards(DealCards)
-        .HandlerReleases(),
-    Handled<&CTableRecords::OnPlay>()
-        .Seat(offsetof(tagPLAYMSG, nSeat))
-        .Clear(ClearPlayCodes)
-        .HandlerReleases(),
-    Handled<&CTableRecords::OnGameOver>(),
-    Handled<&CTableRecords::OnReturnTribute>()
+    KindOf<tagTABLEINFO>(),
+    KindOf<tagSNAPSHOTMSG>().Cards(SnapshotCards).Held(),
+    KindOf<tagSTARTMSG>().Seat(offsetof(tagSTARTMSG, nSeat)),
+    KindOf<tagDEALMSG>().Seat(offsetof(tagDEALMSG, nSeat)).Cards(DealCards).Held(),
+    KindOf<tagPLAYMSG>().Seat(offsetof(tagPLAYMSG, nSeat)).Clear(ClearPlayCodes).Held(),
+    KindOf<tagGAMEOVERMSG>(),
+    KindOf<tagRETURNTRIBUTEMSG>()
         .Seat(offsetof(tagRETURNTRIBUTEMSG, nSeat), 6)
         .Seat(offsetof(tagRETURNTRIBUTEMSG, nReceiver))
         .Seat(offsetof(tagRETURNTRIBUTEMSG, nReturner))
         .Cards(ReturnCards)
-        .HandlerReleases(),
-    Handled<&CTableRecords::OnPointMsg>().Seat(offsetof(tagPOINTMSG, nSeat)),
-    Handled<&CTableRecords::OnRevolution>().Seat(offsetof(tagREVOLUTIONMSG, nSeat)),
-    Handled<&CTableRecords::OnGousiji>().Seat(offsetof(tagGOUSIJIMSG, nSeat)),
-    Handled<&CTableRecords::OnBuy3>()
-        .Seat(offsetof(tagBUY3MSG, nSeat), 6)
-        .Cards(BuyThreeCards)
-        .HandlerReleases(),
-    Handled<&CTableRecords::OnTribute>()
+        .Held(),
+    KindOf<tagPOINTMSG>().Seat(offsetof(tagPOINTMSG, nSeat)),
+    KindOf<tagREVOLUTIONMSG>().Seat(offsetof(tagREVOLUTIONMSG, nSeat)),
+    KindOf<tagGOUSIJIMSG>().Seat(offsetof(tagGOUSIJIMSG, nSeat)),
+    KindOf<tagBUY3MSG>().Seat(offsetof(tagBUY3MSG, nSeat), 6).Cards(BuyThreeCards).Held(),
+    KindOf<tagTRIBUTEMSG>()
         .Seat(offsetof(tagTRIBUTEMSG, nSeat), 6)
         .Seat(offsetof(tagTRIBUTEMSG, nGiver))
         .Seat(offsetof(tagTRIBUTEMSG, nReceiver))
         .Cards(TributeCards)
-        .HandlerReleases(),
-    Handled<&CTableRecords::OnTrust>().Seat(offsetof(tagTRUSTMSG, nSeat)),
-    Handled<&CTableRecords::OnTrustEnd>(),
-    Handled<&CTableRecords::OnTrustWords>(),
-    Handled<&CTableRecords::OnWatcherCards>()
-        .Seat(offsetof(tagWATCHERVIEWMSG, nSeat))
-        .Cards(WatchedCards),
-    Handled<&CTableRecords::OnPlaces>(),
-    Handled<&CTableRecords::OnUserRecord>().Seat(offsetof(tagUSERRECORDMSG, nSeat)),
-    Handled<&CTableRecords::OnPluginData>(),
-    Unhandled<tagSEATREQUESTMSG>().Seat(offsetof(tagSEATREQUESTMSG, nSeat)),
-    Handled<&CTableRecords::OnCue>().Seat(offsetof(tagCARDLIST, nSeat)).Cards(CueCards),
-    Handled<&CTableRecords::OnShaoBie>(),
-    Handled<&CTableRecords::OnTakeChanceResult>().Seat(offsetof(tagGUESSMSG, nSeat)),
-    Unhandled<tagTIMETICKMSG>(),
-    Handled<&CTableRecords::OnTributeStopped>(),
-    Handled<&CTableRecords::OnBeanLock>(),
-    Ignored<tagEMPTYMSG>(),
+        .Held(),
+    KindOf<tagTRUSTMSG>().Seat(offsetof(tagTRUSTMSG, nSeat)),
+    KindOf<tagGAMEENDMSG>(),
+    KindOf<tagTRUSTWORDSMSG>(),
+    KindOf<tagWATCHERVIEWMSG>().Seat(offsetof(tagWATCHERVIEWMSG, nSeat)).Cards(WatchedCards),
+    KindOf<tagPLACESMSG>(),
+    KindOf<tagUSERRECORDMSG>().Seat(offsetof(tagUSERRECORDMSG, nSeat)),
+    KindOf<tagPLUGINMSG>(),
+    KindOf<tagSEATREQUESTMSG>().Seat(offsetof(tagSEATREQUESTMSG, nSeat)),
+    KindOf<tagCARDLIST>().Seat(offsetof(tagCARDLIST, nSeat)).Cards(CueCards),
+    KindOf<tagSHAOBIEMSG>(),
+    KindOf<tagGUESSMSG>().Seat(offsetof(tagGUESSMSG, nSeat)),
+    KindOf<tagTIMETICKMSG>(),
+    KindOf<tagTRIBUTESTOPPEDMSG>(),
+    KindOf<tagBEANLOCKMSG>(),
+    KindOf<tagEMPTYMSG>(),
 };
 
 } // namespace
@@ -205,20 +154,4 @@ const RecordKind* FindRecordKind(int id) {
         if (kind.id == id)
             return &kind;
     return nullptr;
-}
-
-RecordDispatch DispatchRecord(CTableRecords& records, const void* record, int length) {
-    RecordDispatch dispatch;
-    dispatch.headed = PeekGameRecordId(record, length, &dispatch.id);
-    dispatch.kind = dispatch.headed ? FindRecordKind(dispatch.id) : nullptr;
-    PELLOR_ASSERT(CheckReceivedRecord(record, length).fault == kReceivedOk,
-                  platform::TraceChannel::kRecords, "a record reached the table unchecked");
-    platform::Trace(platform::TraceChannel::kRecords, platform::kTraceInfo,
-                    "record %x of %d bytes to its handler", unsigned(dispatch.id), length);
-    if (dispatch.kind == nullptr || dispatch.kind->handle == nullptr)
-        return dispatch;
-    dispatch.handled = true;
-    dispatch.read = dispatch.kind->handle(records, record, length);
-    dispatch.done = dispatch.kind->held && (!dispatch.kind->handlerReleases || !dispatch.read);
-    return dispatch;
 }
