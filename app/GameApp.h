@@ -71,7 +71,6 @@ private:
     // Logs the failure with its reason, takes the splash down and gives FALSE.
     BOOL FailStart(LPCSTR text, LPCSTR reason = nullptr);
     BOOL LoadResourceLibrary();
-    void PlaceMainWindow();
 
     void ReleaseInstanceMapping();
 

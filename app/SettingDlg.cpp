@@ -32,11 +32,6 @@ CSettingDlg::CSettingDlg(CWnd* parent, CGameSettings& settings, LPCSTR settingsF
 
 CSettingDlg::~CSettingDlg() = default;
 
-void CSettingDlg::SetCheckImages(CBitmap* unchecked, CBitmap* checked) {
-    m_pCheckOff = unchecked;
-    m_pCheckOn = checked;
-}
-
 BOOL CSettingDlg::Create() {
     return CDialog::Create(IDD_SETTINGS, m_pParent);
 }

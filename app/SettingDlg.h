@@ -30,8 +30,6 @@ public:
     // Stops through the dialog's own link and plays through the theme
     // unless replaced.
     void SetMusicControl(MusicControl control) { m_music = std::move(control); }
-    // The application's two check images (not owned; null shows text only).
-    void SetCheckImages(CBitmap* unchecked, CBitmap* checked);
     BOOL Create();
 
     BOOL OnInitDialog() override;
@@ -63,8 +61,9 @@ private:
     CBrush m_brBack;
     CSkinButton m_btnOK, m_btnCancel, m_btnClose, m_btnSetPath;
     CTextCheckButton m_chkSound, m_chkMusic, m_chkClockOrder, m_chkCardOrder;
+    // The check boxes' faces, made from the theme's check box strip (null
+    // when the theme has none: the boxes then show their text only).
     CBitmap* m_pCheckOff = nullptr;
     CBitmap* m_pCheckOn = nullptr;
-    // The theme's check box faces, when the application gives none.
     CBitmap m_bmpThemeOff, m_bmpThemeOn;
 };

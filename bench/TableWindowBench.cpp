@@ -5,8 +5,8 @@
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 #include "tools/tablehost/TableDriver.h"
 
 #include <cstdarg>
@@ -131,7 +131,7 @@ static void BM_TableWindowGames(benchmark::State& state) {
                 queue.push_back(sent.record);
             while (!queue.empty()) {
                 const std::clock_t pumpStart = std::clock();
-                for (int i = 0; i < 3000 && !wnd->IsReceiveReady(); ++i) {
+                for (int i = 0; i < 3000 && wnd->ReceiveGate().IsHeld(); ++i) {
                     clock.Advance(10);
                     Pump();
                 }

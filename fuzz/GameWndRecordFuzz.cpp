@@ -10,8 +10,8 @@
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/client/ReceivedRecords.h"
+#include "table/window/GameWnd.h"
 
 #include <climits>
 #include <cstdint>
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool refused =
         TakeReceivedRecord(record.data(), length, theBoard, taken).fault != kReceivedOk;
     harness.client.OnGameMsg(length, record.empty() ? nullptr : record.data());
-    if (refused && !harness.wnd->IsReceiveReady())
+    if (refused && harness.wnd->ReceiveGate().IsHeld())
         abort();
     // The round's end, as the timer brings it.
     if (data[1] & 2)

@@ -388,6 +388,14 @@ protected:
     void SetNextAction(const tagACTIONRECORD& action);
     void SetActionMsg(const tagACTIONRECORD& action);
     int TakeoutSetNextAction(const tagACTIONRECORD& action);
+    // The take-out's steps (RefereeTakeOut.cpp), in the order it runs them.
+    void RecordTakeOut(const tagACTIONRECORD& action, CardType word, int gousiji);
+    void LeaveWithEmptyHand(int actor, bool level);
+    void AskInOpenRound(int actor);
+    void AskAllAfterLevelPlay(int actor, int gousiji);
+    void AskNextAfterTakeOut(int actor, bool level);
+    int FailBurn(int actor, int gousiji);
+    int FinishTakeOut(int actor);
     int ShaoSetNextAction(const tagACTIONRECORD& action);
     int PassSetNextAction(const tagACTIONRECORD& action);
     int GiveupSetNextAction(const tagACTIONRECORD& action, bool* sendPrompt);
@@ -415,6 +423,17 @@ protected:
     void SendPlaces(int seat);
     void GameOver();
     void SettleGame(tagGAMEOVERMSG& msg, tagSETTLEMENTENTRY entries[kSeatCount]);
+    // The settlement's steps (RefereeScores.cpp), in the order it runs them:
+    // the point values (whether any seat is trusted), each seat's result, the
+    // escapes' charge, the changes booked to the users and the reports.
+    struct SettleSheet;
+    bool SettlePointValues();
+    void JudgeSeats(tagGAMEOVERMSG& msg, const int32_t team[kSeatCount], int64_t gameMultiplier,
+                    SettleSheet& sheet, tagSETTLEREPORT reports[kSeatCount]);
+    void ChargeEscapes(SettleSheet& sheet);
+    tagHISTORYENTRY BookChanges(SettleSheet& sheet);
+    void ReportSettlement(const SettleSheet& sheet, tagSETTLEREPORT reports[kSeatCount],
+                          tagSETTLEMENTENTRY entries[kSeatCount]);
     static void ComputePlaceTributes(std::vector<int> places, std::vector<tagTRIBUTEENTRY>& list);
     void ComputePointTributes(int32_t values[kSeatCount], const int32_t opened[kSeatCount],
                               const int32_t answers1[kSeatCount],

@@ -21,37 +21,68 @@ void ChargeEscape(int32_t& beanChange, int64_t beans, int64_t penaltyBeans) {
         beanChange = ClampToInt(-std::max<int64_t>(beans, 0));
 }
 
+// The game's multiplier: one team's summed multiples times the other's (256
+// when the product goes below zero).
+int64_t GameMultiplier(const int32_t multiple[kSeatCount]) {
+    const int64_t product = int64_t(multiple[1] + multiple[3] + multiple[5]) *
+                            (multiple[0] + multiple[2] + multiple[4]);
+    return product < 0 ? 256 : product;
+}
+
+// Each seat's points by the finishing places: 12 to a team that took the
+// first three places (-12 to the other), else the places' points summed by
+// team.
+void TeamPoints(const std::vector<int>& places, int32_t team[kSeatCount]) {
+    if (CGameLogic::IsTeammate(places[0], places[1]) &&
+        CGameLogic::IsTeammate(places[0], places[2])) {
+        for (int k = 0; k < 3; ++k) {
+            team[places[k]] = 12;
+            team[CGameLogic::GetOppositeSeat(places[k])] = -12;
+        }
+        return;
+    }
+    static const int kPlacePoints[kSeatCount] = {4, 2, 0, 0, -2, -4};
+    int32_t side[2] = {};
+    for (int k = 0; k < kSeatCount; ++k)
+        side[places[k] % 2] += kPlacePoints[k];
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        team[seat] = side[seat % 2];
+}
+
 } // namespace
 
+// One settlement's columns by seat as they are worked out: the beans held,
+// the bean and score changes and who escaped.
+struct CGameLogic::SettleSheet {
+    int32_t beans[kSeatCount] = {};
+    int32_t changes[kSeatCount] = {};
+    int32_t scores[kSeatCount] = {};
+    bool escaped[kSeatCount] = {};
+};
+
 void CGameLogic::SettleGame(tagGAMEOVERMSG& msg, tagSETTLEMENTENTRY entries[kSeatCount]) {
+    const bool anyTrusted = SettlePointValues();
+    int32_t team[kSeatCount] = {};
+    TeamPoints(vecPlace, team);
+    SettleSheet sheet;
+    tagSETTLEREPORT reports[kSeatCount] = {};
+    JudgeSeats(msg, team, GameMultiplier(m_TableHead.nMultiple), sheet, reports);
+    CapLosses(sheet.beans, sheet.changes);
+    if (anyTrusted && EscapeRulesApply())
+        ChargeEscapes(sheet);
+    msg.change = BookChanges(sheet);
+    ReportSettlement(sheet, reports, entries);
+    m_Statistics.CountGame(sheet.changes);
+    m_History.push_back(msg.change);
+}
+
+bool CGameLogic::SettlePointValues() {
     memset(m_nPointValue, 0, sizeof(m_nPointValue));
     ComputePointTributes(m_nPointValue, m_nOpenedPoint, m_nPointAnswer1, m_nPointAnswer2);
     for (int seat = 0; seat < kSeatCount; ++seat) {
         if (m_nPointAnswer1[seat] && !m_nOpenedPoint[GetOppositeSeat(seat)])
             m_Statistics.CountUndefendedPoint();
     }
-    const int32_t* multiple = m_TableHead.nMultiple;
-    int64_t gameMultiplier = int64_t(multiple[1] + multiple[3] + multiple[5]) *
-                             (multiple[0] + multiple[2] + multiple[4]);
-    if (gameMultiplier < 0)
-        gameMultiplier = 256;
-
-    const std::vector<int>& places = vecPlace;
-    int32_t team[kSeatCount] = {};
-    if (IsTeammate(places[0], places[1]) && IsTeammate(places[0], places[2])) {
-        for (int k = 0; k < 3; ++k) {
-            team[places[k]] = 12;
-            team[GetOppositeSeat(places[k])] = -12;
-        }
-    } else {
-        static const int kPlacePoints[kSeatCount] = {4, 2, 0, 0, -2, -4};
-        int32_t side[2] = {};
-        for (int k = 0; k < kSeatCount; ++k)
-            side[places[k] % 2] += kPlacePoints[k];
-        for (int seat = 0; seat < kSeatCount; ++seat)
-            team[seat] = side[seat % 2];
-    }
-
     AddTributeValues(m_nPointValue, m_TributeList[kTributePoint - 1],
                      m_TributeList[kTributeBie - 1], m_TributeList[kTributeShao - 1],
                      m_TributeList[kTributePlace - 1]);
@@ -63,19 +94,22 @@ void CGameLogic::SettleGame(tagGAMEOVERMSG& msg, tagSETTLEMENTENTRY entries[kSea
         factor *= 2;
     for (int32_t& value : m_nPointValue)
         value = ClampToInt(value * factor);
+    return anyTrusted;
+}
 
-    tagSETTLEREPORT reports[kSeatCount] = {};
-    int32_t beans[kSeatCount], changes[kSeatCount], scores[kSeatCount];
+void CGameLogic::JudgeSeats(tagGAMEOVERMSG& msg, const int32_t team[kSeatCount],
+                            int64_t gameMultiplier, SettleSheet& sheet,
+                            tagSETTLEREPORT reports[kSeatCount]) {
     for (int seat = 0; seat < kSeatCount; ++seat) {
         tagUSERINFO& user = m_UserInfo[seat];
         tagSETTLEREPORT& report = reports[seat];
         report.nSize = sizeof(report);
         report.nSeat = user.nSeat;
         memcpy(report.szUserName, user.szUserName, sizeof(report.szUserName));
-        scores[seat] = team[seat];
-        changes[seat] = ClampToInt((int64_t(team[seat]) * gameMultiplier + m_nPointValue[seat]) *
-                                   int64_t(m_nBeanRate));
-        beans[seat] = user.nBeans;
+        sheet.scores[seat] = team[seat];
+        sheet.changes[seat] = ClampToInt(
+            (int64_t(team[seat]) * gameMultiplier + m_nPointValue[seat]) * int64_t(m_nBeanRate));
+        sheet.beans[seat] = user.nBeans;
         const int judged = IsValidSeat(report.nSeat) ? team[report.nSeat] : team[seat];
         if (judged > 0) {
             report.nWin = 1;
@@ -90,96 +124,89 @@ void CGameLogic::SettleGame(tagGAMEOVERMSG& msg, tagSETTLEMENTENTRY entries[kSea
             ++user.nDraws;
         }
     }
-    CapLosses(beans, changes);
+}
 
-    bool escaped[kSeatCount] = {};
-    if (anyTrusted && EscapeRulesApply()) {
-        const int64_t penaltyBeans = int64_t(m_nEscapePenalty) * m_nBeanRate;
-        for (int seat = 0; seat < kSeatCount; ++seat) {
-            if (!IsSeatTrusted(seat))
-                continue;
-            escaped[seat] = true;
-            scores[seat] = ClampToInt(int64_t(scores[seat]) - m_nEscapePenalty);
-            ChargeEscape(changes[seat], beans[seat], penaltyBeans);
-        }
+void CGameLogic::ChargeEscapes(SettleSheet& sheet) {
+    const int64_t penaltyBeans = int64_t(m_nEscapePenalty) * m_nBeanRate;
+    for (int seat = 0; seat < kSeatCount; ++seat) {
+        if (!IsSeatTrusted(seat))
+            continue;
+        sheet.escaped[seat] = true;
+        sheet.scores[seat] = ClampToInt(int64_t(sheet.scores[seat]) - m_nEscapePenalty);
+        ChargeEscape(sheet.changes[seat], sheet.beans[seat], penaltyBeans);
     }
+}
 
+tagHISTORYENTRY CGameLogic::BookChanges(SettleSheet& sheet) {
     tagHISTORYENTRY history{};
     for (int seat = 0; seat < kSeatCount; ++seat) {
+        int32_t& change = sheet.changes[seat];
         if (m_dwRuleFlags & kRuleAskHostPerSeat)
-            changes[seat] =
-                ClampToInt(int64_t(changes[seat]) - AskHostForSeat(seat, changes[seat]));
+            change = ClampToInt(int64_t(change) - AskHostForSeat(seat, change));
         tagUSERINFO& user = m_UserInfo[seat];
-        user.nBeans = ClampToInt(int64_t(user.nBeans) + changes[seat]);
-        user.nScore = ClampToInt(int64_t(user.nScore) + scores[seat]);
-        history.nScoreChange[seat] = scores[seat];
-        history.nBeanChange[seat] = changes[seat];
+        user.nBeans = ClampToInt(int64_t(user.nBeans) + change);
+        user.nScore = ClampToInt(int64_t(user.nScore) + sheet.scores[seat]);
+        history.nScoreChange[seat] = sheet.scores[seat];
+        history.nBeanChange[seat] = change;
     }
-    msg.change = history;
+    return history;
+}
 
+void CGameLogic::ReportSettlement(const SettleSheet& sheet, tagSETTLEREPORT reports[kSeatCount],
+                                  tagSETTLEMENTENTRY entries[kSeatCount]) {
     for (int seat = 0; seat < kSeatCount; ++seat) {
         tagUSERINFO& user = m_UserInfo[seat];
         const int64_t multiplier = user.bMember ? m_nMemberMultiplier : m_nOtherMultiplier;
-        const int32_t shown =
-            scores[seat] > 0 ? ClampToInt(scores[seat] * multiplier) : scores[seat];
+        const int32_t score = sheet.scores[seat];
+        const int32_t shown = score > 0 ? ClampToInt(score * multiplier) : score;
         entries[seat].nScoreChange = shown;
-        entries[seat].nBeanChange = changes[seat];
-        entries[seat].bEscaped = escaped[seat];
+        entries[seat].nBeanChange = sheet.changes[seat];
+        entries[seat].bEscaped = sheet.escaped[seat];
         const int level = GetLevelFromScore(user.nScore);
         tagSETTLEREPORT& report = reports[seat];
         report.nScoreChange = shown;
-        report.nBeanChange = changes[seat];
+        report.nBeanChange = sheet.changes[seat];
         report.nLevelChange = level - user.nLevel;
         user.nLevel = level;
-        report.bSettled = escaped[seat] ? 0 : 1;
-        report.bEscaped = escaped[seat];
+        report.bSettled = sheet.escaped[seat] ? 0 : 1;
+        report.bEscaped = sheet.escaped[seat];
         CallHost(kHostBeanSettlement, 0, &report, sizeof(report));
     }
-    m_Statistics.CountGame(changes);
-    m_History.push_back(history);
 }
 
 void CGameLogic::ProcessExitBean(tagSETTLEMENTENTRY entries[kSeatCount]) {
     try {
-        int32_t beans[kSeatCount], changes[kSeatCount] = {}, scores[kSeatCount] = {};
+        SettleSheet sheet;
         for (int seat = 0; seat < kSeatCount; ++seat)
-            beans[seat] = m_UserInfo[seat].nBeans;
-        CapLosses(beans, changes);
-        bool escaped[kSeatCount] = {};
-        if (EscapeRulesApply()) {
-            const int64_t penaltyBeans = int64_t(m_nEscapePenalty) * m_nBeanRate;
-            for (int seat = 0; seat < kSeatCount; ++seat) {
-                if (!IsSeatTrusted(seat))
-                    continue;
-                escaped[seat] = true;
-                scores[seat] = -m_nEscapePenalty;
-                ChargeEscape(changes[seat], beans[seat], penaltyBeans);
-            }
-        }
+            sheet.beans[seat] = m_UserInfo[seat].nBeans;
+        CapLosses(sheet.beans, sheet.changes);
+        if (EscapeRulesApply())
+            ChargeEscapes(sheet);
         for (int seat = 0; seat < kSeatCount; ++seat) {
             tagUSERINFO& user = m_UserInfo[seat];
+            int32_t& change = sheet.changes[seat];
+            const int32_t score = sheet.scores[seat];
+            const bool escaped = sheet.escaped[seat];
             const int64_t multiplier = user.bMember ? m_nMemberMultiplier : m_nOtherMultiplier;
-            const int32_t shown =
-                scores[seat] > 0 ? ClampToInt(scores[seat] * multiplier) : scores[seat];
+            const int32_t shown = score > 0 ? ClampToInt(score * multiplier) : score;
             if (m_dwRuleFlags & kRuleAskHostPerSeat)
-                changes[seat] =
-                    ClampToInt(int64_t(changes[seat]) - AskHostForSeat(seat, changes[seat]));
-            entries[seat] = tagSETTLEMENTENTRY{shown, changes[seat], uint8_t(escaped[seat]), {}};
+                change = ClampToInt(int64_t(change) - AskHostForSeat(seat, change));
+            entries[seat] = tagSETTLEMENTENTRY{shown, change, uint8_t(escaped), {}};
             if (!m_bSeatTaken[seat])
                 continue;
-            user.nBeans = ClampToInt(int64_t(user.nBeans) + changes[seat]);
-            user.nScore = ClampToInt(int64_t(user.nScore) + scores[seat]);
+            user.nBeans = ClampToInt(int64_t(user.nBeans) + change);
+            user.nScore = ClampToInt(int64_t(user.nScore) + score);
             tagSETTLEREPORT report{};
             report.nSize = sizeof(report);
             report.nSeat = user.nSeat;
             memcpy(report.szUserName, user.szUserName, sizeof(report.szUserName));
             report.nScoreChange = shown;
-            report.nBeanChange = changes[seat];
+            report.nBeanChange = change;
             const int level = GetLevelFromScore(user.nScore);
             report.nLevelChange = level - user.nLevel;
             user.nLevel = level;
-            report.bSettled = escaped[seat] ? 0 : 1;
-            report.bEscaped = escaped[seat];
+            report.bSettled = escaped ? 0 : 1;
+            report.bEscaped = escaped;
             CallHost(kHostBeanSettlement, 0, &report, sizeof(report));
         }
     } catch (...) {

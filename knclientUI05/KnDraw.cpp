@@ -2,7 +2,7 @@
 
 #include "knclientUI05/KnClientPublic.h"
 
-#include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "platform/window/SystemMetrics.h"
 
 #include <cstdlib>

@@ -16,6 +16,10 @@ Inside platform/ and table/ the folders have an order of their own
 (platform/'s base types and the display driver's interface) lie below every
 folder of it and include only each other.
 
+A link runs up as surely as an include: a source may not define a class's
+member or a free function that a header of a lower folder declares (the
+lower folder would then need the higher one to link).
+
 Usage: check-layers.py [--root DIR]   (DIR defaults to the repository root)
 Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
 """
@@ -202,7 +206,117 @@ def check(root):
     for folder in sorted(ours & (set(LAYERS) - SPEAKS_LINUX)):
         for source in sources(root, folder):
             check_speaks_windows(root, source, problems)
+    for folder in sorted(ours & set(LAYERS)):
+        for source in sources(root, folder):
+            if source.endswith(".cpp"):
+                check_definitions_point_down(root, source, problems)
     return problems
+
+
+# At the start of a line: a class or struct declared (not only named), and a
+# name followed by its parameters (a function, or a member as Class::name).
+DECLARED_CLASS = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{]",
+                            re.M)
+SIGNATURE = re.compile(r"^(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
+                       r"|if|for|while|switch)\b)[A-Za-z_][\w:<>,\s\*&~]*?\b((?:\w+::)*~?\w+)\s*\(",
+                       re.M)
+# Definitions kept above their declaration on purpose: (source, class).
+KEPT_ABOVE_DECLARATION = {
+    # The MFC-shaped CDC is one class; its text members are defined with the
+    # text engine that draws them, since gdi/ knows no fonts.
+    ("platform/text/DcText.cpp", "CDC"),
+}
+ANONYMOUS_NAMESPACE = re.compile(r"^namespace\s*\{.*?^\}", re.M | re.S)
+
+
+def rank_of(parts):
+    """Where a path's folder lies: its layer, then its folder inside the layer."""
+    layer = parts[0]
+    if layer not in LAYERS:
+        return None
+    inner = 0
+    if layer in INNER_ORDERS:
+        order = [INNER_BASE] + INNER_ORDERS[layer]
+        folder = inner_folder(parts)
+        if folder not in order:
+            return None
+        inner = order.index(folder)
+    return (LAYERS.index(layer), inner)
+
+
+def folder_shown(parts):
+    folder = inner_folder(parts) if parts[0] in INNER_ORDERS else ""
+    return f"{parts[0]}/{folder}/" if folder else f"{parts[0]}/"
+
+
+def code_only(text):
+    """The text without comments and strings, its lines kept."""
+    lines, in_comment = [], False
+    for line in text.split("\n"):
+        code, in_comment = code_of(line, in_comment)
+        lines.append(code)
+    return "\n".join(lines)
+
+
+def declarations(path):
+    """The classes and the free functions a header declares at its top level."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            code = code_only(text.read())
+    except OSError:
+        return set(), set()
+    classes = set(DECLARED_CLASS.findall(code))
+    functions = {name for name in SIGNATURE.findall(code) if "::" not in name}
+    return classes, functions
+
+
+def definitions(code):
+    """(line, name) of every function defined at the top level of a source,
+    outside its anonymous namespace; a member as Class::name."""
+    hidden = [(m.start(), m.end()) for m in ANONYMOUS_NAMESPACE.finditer(code)]
+    found = []
+    for match in SIGNATURE.finditer(code):
+        if any(start <= match.start() < end for start, end in hidden):
+            continue
+        # A definition has its body before any semicolon.
+        rest = code[match.end():]
+        body, stop = rest.find("{"), rest.find(";")
+        if body < 0 or (0 <= stop < body):
+            continue
+        found.append((code.count("\n", 0, match.start()) + 1, match.group(1)))
+    return found
+
+
+def check_definitions_point_down(root, source, problems):
+    """Refuses a definition of what a header of a lower folder declares."""
+    shown = os.path.relpath(source, root)
+    mine = rank_of(shown.split("/"))
+    if mine is None:
+        return
+    with open(source, encoding="utf-8", errors="replace") as text:
+        raw = text.read()
+    lower = []
+    for line in raw.split("\n"):
+        match = INCLUDE.match(line)
+        if not match or not match.group(1):
+            continue
+        parts = included_path(root, source, match.group(1), True)
+        rank = rank_of(parts) if parts else None
+        if rank is not None and rank < mine:
+            lower.append((match.group(1), parts, *declarations(os.path.join(root, *parts))))
+    if not lower:
+        return
+    for number, name in definitions(code_only(raw)):
+        owner, _, member = name.rpartition("::")
+        owner = owner.rpartition("::")[2]
+        if (shown, owner) in KEPT_ABOVE_DECLARATION:
+            continue
+        for header, parts, classes, functions in lower:
+            if (owner and owner in classes) or (not owner and member in functions):
+                problems.append(f"{shown}:{number}: defines {name}, declared in {header}: "
+                                f"{folder_shown(shown.split('/'))} lies above "
+                                f"{folder_shown(parts)}, so the link would run up")
+                break
 
 
 def code_of(line, in_comment):

@@ -1,6 +1,6 @@
 #include "sprite/GdiRoutines.h"
 
-#include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "platform/system/Profile.h"
 
 #include <cstdio>

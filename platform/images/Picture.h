@@ -17,16 +17,6 @@
 #define LR_LOADFROMFILE 0x0010
 #define LR_CREATEDIBSECTION 0x2000
 
-// Bitmaps from files only (LR_LOADFROMFILE): a .bmp file becomes a 32-bit DIB
-// section, stretched to cx x cy when both are non-zero; anything else, and a
-// file that is missing or not a valid .bmp, gives null. Icons and cursors
-// (IMAGE_ICON, IMAGE_CURSOR) come from a module's groups or from .ico, .cur
-// and .ani files (see resources/Icon.h): a file's entry nearest cx x cy is
-// taken (0: the system size picks, the entry keeps its own size unless
-// LR_DEFAULTSIZE) and scaled to cx x cy.
-HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
-#define LoadImageA LoadImage
-
 namespace platform {
 
 enum class PictureFormat { Unknown, Bmp, Png, Jpeg, Gif };

@@ -16,6 +16,7 @@
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/images/Picture.h"
 #include "platform/resources/DialogTemplate.h"
 #include "platform/resources/Icon.h"
 #include "platform/resources/Languages.h"
@@ -133,6 +134,16 @@ BOOL FreeResource(HGLOBAL data);
 // that held it).
 bool FindDialogTemplate(HINSTANCE module, LPCSTR name, DialogTemplate& result);
 bool LoadDialogTemplate(LPCSTR name, DialogTemplate& result, HINSTANCE* foundIn = nullptr);
+
+// Bitmaps from files only (LR_LOADFROMFILE): a .bmp file becomes a 32-bit DIB
+// section, stretched to cx x cy when both are non-zero; anything else, and a
+// file that is missing or not a valid .bmp, gives null. Icons and cursors
+// (IMAGE_ICON, IMAGE_CURSOR) come from a module's groups or from .ico, .cur
+// and .ani files (see Icon.h): a file's entry nearest cx x cy is
+// taken (0: the system size picks, the entry keeps its own size unless
+// LR_DEFAULTSIZE) and scaled to cx x cy.
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+#define LoadImageA LoadImage
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 #include "table/cards/DealPaceWnd.h"
 
 #include "game/Cards.h"
-#include "table/client/GameNetClient.h"
 
 #include <cstdint>
 
@@ -70,8 +69,7 @@ void CDealPaceWnd::OnTimer(UINT_PTR id) {
     // My cards come from the list; a deal that started at another seat can
     // find the list empty at my turn, and that card is dealt as a back.
     int code = -1;
-    const int cardsSeat = m_nCardsSeat >= 0 ? m_nCardsSeat : theClient.m_nMySeat;
-    if (m_nCurrentSeat == cardsSeat && !m_Cards.IsEmpty())
+    if (m_nCurrentSeat == m_nCardsSeat && !m_Cards.IsEmpty())
         code = int(intptr_t(m_Cards.RemoveHead()));
     PostToParent(WM_DEAL_CARD, WPARAM(code), LPARAM(m_nCurrentSeat));
     m_nCurrentSeat = (m_nCurrentSeat + 1) % kSeatCount;

@@ -20,8 +20,8 @@ public:
     BOOL Create(CWnd* parent);
     // My cards for the coming deal, in deal order.
     void AddDealCards(const int* codes, int count);
-    // The seat the listed cards are dealt to; until set, the network
-    // client's seat. The table sets its own, which need not be theClient's.
+    // The seat the listed cards are dealt to: my seat, which the table hands
+    // on from its viewpoint before each deal; until set every card is a back.
     void SetCardsSeat(int seat) { m_nCardsSeat = seat; }
     void SetDealStart(int startSeat, int value);
     void StartDealTimers();

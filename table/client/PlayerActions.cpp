@@ -13,7 +13,7 @@ bool CPlayerActions::IsWatcher() const {
 }
 
 int CPlayerActions::MyMask() const {
-    return m_board.GetSeatActionMask(m_viewpoint.nMySeat);
+    return m_viewpoint.MyMask(m_board);
 }
 
 bool CPlayerActions::MayPlay(int kind) const {

@@ -119,22 +119,25 @@ enum GameWndSprite {
     kReadyMark = 772,
     kClockSprite = 1004,
     kClockCounterSprite = 1005,
-    kShuffleSprite = 1006,
     kWaitSprite = 1011,
     kExchangeSprite = 1013,
     kFlashSprite = 1027,
-    kBurnOneSprite = 1035,
-    kBurnTwoSprite = 1041,
     kBurnThreeSprite = 1042,
     kRevolutionSprite = 1034,
     kTributeSprite = 1043,
     kOpenPointSprite = 1044,
     kPrePointSprite = 1047,
     kTouKeSprite = 1050,
-    kChuanSanHuSprite = 1051,
     kUpgradeSprite = 1052,
     kWinSprite = 1053,
     kLoseSprite = 1054,
+    // Four text animations end with their own id as the end event: the
+    // sprite id is the event's number (AnimationEvents.h), the burn's first
+    // step adding the target's view to it.
+    kShuffleSprite = kShuffleEnd,
+    kBurnOneSprite = kBurnOneFirstEnd,
+    kBurnTwoSprite = kBurnTwoEnd,
+    kChuanSanHuSprite = kChuanSanHuEnd,
     kQuestionLineSprite = 1060,   // the words of a question I have open
     kCountdownWordsSprite = 1061, // what the result's countdown counts
     kFirstNoticeId = 5000,

@@ -1,5 +1,6 @@
 #include "table/common/TableViewpoint.h"
 
+#include "game/GameLogic.h"
 #include "game/Seats.h"
 
 int TableViewpoint::ViewOf(int seat) const {
@@ -8,4 +9,8 @@ int TableViewpoint::ViewOf(int seat) const {
 
 int TableViewpoint::SeatOfView(int view) const {
     return ::ViewToSeat(view, nMySeat, nClockOrder != 0);
+}
+
+int TableViewpoint::MyMask(const CGameLogic& board) const {
+    return board.GetSeatActionMask(nMySeat);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/Types.h"
 
+class CGameLogic;
+
 struct TableViewpoint {
     int nMySeat = 0;
     BOOL bWatcher = FALSE;
@@ -19,4 +21,6 @@ struct TableViewpoint {
     // The screen position of a seat (0 = my own place) and back.
     int ViewOf(int seat) const;
     int SeatOfView(int view) const;
+    // What the board lets me do now: the action mask of my seat.
+    int MyMask(const CGameLogic& board) const;
 };

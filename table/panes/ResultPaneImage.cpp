@@ -98,7 +98,7 @@ void CResultPaneImage::Draw(HDC hdc, int, SPRITEINFO*, int dx, int dy, int w, in
     DrawPane(hdc, dx, dy, w, h, sx, sy, nAlpha, [&](HDC dc) {
         DrawHalfBackground(dc);
         int seats[kSeatCount];
-        if (!m_pRecord || !ResultRowSeats(m_nMySeat, seats))
+        if (!m_pRecord || !m_pViewpoint || !ResultRowSeats(m_pViewpoint->nMySeat, seats))
             return;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, kResultTextColour);

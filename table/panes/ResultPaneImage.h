@@ -6,6 +6,7 @@
 
 #include "game/StateRecords.h"
 #include "platform/CString.h"
+#include "table/common/TableViewpoint.h"
 #include "table/panes/PaneImage.h"
 
 #include <string>
@@ -30,8 +31,9 @@ public:
     // Keeps a copy of the record and the seats by place. The place words
     // are cleared first; each place whose seat is 0..5 names its seat.
     void SetResult(const tagGAMEOVERMSG* record, const int placeSeat[kSeatCount]);
-    // The player's own seat, which the table window keeps current.
-    void SetMySeat(int seat) { m_nMySeat = seat; }
+    // Whose rows come first: the table's viewpoint, read when the pane is
+    // drawn (not owned; without it the pane shows no rows).
+    void SetViewpoint(const TableViewpoint* viewpoint) { m_pViewpoint = viewpoint; }
 
     const CString& GetPlaceWord(int seat) const;
     // The name a row shows: the nickname, or the user name when the
@@ -60,7 +62,7 @@ private:
     int m_placeSeat[kSeatCount];
     CString m_placeWord[kSeatCount];
     HFONT m_hFont = nullptr;
-    int m_nMySeat = -1;
+    const TableViewpoint* m_pViewpoint = nullptr;
 };
 
 // As the result pane, each row with the name, the place word and the score

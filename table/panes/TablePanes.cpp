@@ -268,7 +268,7 @@ void CTablePanes::ShowResultPane(const tagGAMEOVERMSG& gameOver) {
     const int me = m_fields.viewpoint.nMySeat;
     CSpritePos paneAt = PosAt(0, 0, 4);
     if (auto* pane = dynamic_cast<CResultPaneImage*>(image)) {
-        pane->SetMySeat(me);
+        pane->SetViewpoint(&m_fields.viewpoint);
         pane->SetResult(&gameOver, m_placeSeat);
         paneAt = CenteredPos(pane, 50);
         PlacePane(kResultPaneSprite, pane, paneAt, kPaneLayer);

@@ -24,10 +24,6 @@ BOOL CTableRecords::IsBlindWatcher() const {
            !m_board.GetWatcherSees(m_viewpoint.nMySeat);
 }
 
-int CTableRecords::MyMask() const {
-    return m_board.GetSeatActionMask(m_viewpoint.nMySeat);
-}
-
 int CTableRecords::TimeLimit(TimeLimitSlot slot) const {
     return m_board.GetTableHead().nTimeLimit[slot];
 }

@@ -122,7 +122,6 @@ private:
     BOOL IsPlayer() const;
     // A watcher who may not see the watched seat's hand.
     BOOL IsBlindWatcher() const;
-    int MyMask() const;
     int TimeLimit(TimeLimitSlot slot) const;
     // A player's wait in a phase: its limit, the grace and more seconds. The
     // server's table record gives the limits, any values: a sum past an int

@@ -232,7 +232,7 @@ void CTableRecords::QueueReturnDue(const tagRETURNTRIBUTEMSG& msg, LPCSTR kindWo
         snprintf(text, sizeof text, "等待玩家还(%s贡)...", kindWord);
         m_view.ShowPhaseNotice(text);
     }
-    m_view.UpdateActionButtons(m_board.GetGameState(), MyMask(), TRUE);
+    m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), TRUE);
 }
 
 void CTableRecords::SettleReturn(const tagRETURNTRIBUTEMSG& msg) {
@@ -256,7 +256,7 @@ void CTableRecords::SettleReturn(const tagRETURNTRIBUTEMSG& msg) {
         m_board.SetSeatActionMask(returner, 0);
         m_view.StopCountdown();
     }
-    m_view.UpdateActionButtons(m_board.GetGameState(), MyMask(), TRUE);
+    m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), TRUE);
 }
 
 void CTableRecords::ShowMyReturnDue() {

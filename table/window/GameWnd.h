@@ -82,7 +82,6 @@ public:
 
     // The client's receive gate: held while a record is presented.
     CReceiveGate& ReceiveGate() const;
-    BOOL IsReceiveReady() const;
     // The record handling that shows its records here, and the player's
     // commands its buttons, mouse and clocks give.
     CTableCommands& Commands() { return m_commands; }

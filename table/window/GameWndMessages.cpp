@@ -2,8 +2,8 @@
 // the network client's records, button hovers and chat lines, and the
 // commands of the buttons, the start buttons and the chips.
 
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 BOOL CGameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
@@ -42,102 +42,60 @@ BOOL CGameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* res
     }
 }
 
+namespace {
+
+// The player's command each button's id runs; the chips run theirs by id.
+struct CommandRoute {
+    UINT id;
+    void (*run)(CTableCommands& commands);
+};
+constexpr CommandRoute kCommandRoutes[] = {
+    {kCmdTrust, [](CTableCommands& c) { c.OnTrust(); }},
+    {kCmdTrustExit, [](CTableCommands& c) { c.OnTrustExit(); }},
+    {kCmdHistory, [](CTableCommands& c) { c.OnHistory(); }},
+    {kCmdPrevturn, [](CTableCommands& c) { c.OnPrevturn(); }},
+    {kCmdSound, [](CTableCommands& c) { c.OnSound(); }},
+    {kCmdExchange, [](CTableCommands& c) { c.OnExchange(); }},
+    {kCmdReel, [](CTableCommands& c) { c.OnReel(); }},
+    {kCmdReelOpen, [](CTableCommands& c) { c.OnReelOpen(); }},
+    {kCmdMagnif, [](CTableCommands& c) { c.OnMagnif(); }},
+    {kCmdMagnifOpen, [](CTableCommands& c) { c.OnMagnifOpen(); }},
+    {kCmdTakeOut, [](CTableCommands& c) { c.OnTakeOut(); }},
+    {kCmdShaoPai, [](CTableCommands& c) { c.OnShaoPai(); }},
+    {kCmdPass, [](CTableCommands& c) { c.OnPass(); }},
+    {kCmdGaveUp, [](CTableCommands& c) { c.OnGaveUp(); }},
+    {kCmdRangpai, [](CTableCommands& c) { c.OnRangpai(); }},
+    {kCmdSearch, [](CTableCommands& c) { c.OnSearch(); }},
+    {kCmdDeclPoint, [](CTableCommands& c) { c.OnDeclPoint(); }},
+    {kCmdDeclPointOpen, [](CTableCommands& c) { c.OnDeclPointOpen(); }},
+    {kCmdDeclNoPoint, [](CTableCommands& c) { c.OnDeclNoPoint(); }},
+    {kCmdReturnTribute, [](CTableCommands& c) { c.OnReturnTributeCmd(); }},
+    {kCmdRevolution, [](CTableCommands& c) { c.OnRevolutionCmd(TRUE); }},
+    {kCmdNoRevolution, [](CTableCommands& c) { c.OnRevolutionCmd(FALSE); }},
+    {kCmdGousiji, [](CTableCommands& c) { c.OnGousijiCmd(TRUE); }},
+    {kCmdNoGousiji, [](CTableCommands& c) { c.OnGousijiCmd(FALSE); }},
+    {kCmdBuyThree, [](CTableCommands& c) { c.OnBuyThree(); }},
+    {kCmdPayTribute, [](CTableCommands& c) { c.OnPayTribute(); }},
+    {kCmdLeftCue, [](CTableCommands& c) { c.OnLeftCue(); }},
+    {kCmdRightCue, [](CTableCommands& c) { c.OnRightCue(); }},
+    {kCmdTakeChance, [](CTableCommands& c) { c.OnTakeChance(); }},
+    {kCmdStart, [](CTableCommands& c) { c.OnStartCmd(); }},
+    {kCmdRStart, [](CTableCommands& c) { c.OnStartCmd(); }},
+};
+
+} // namespace
+
 BOOL CGameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id >= kCmdChipFirst && id <= kCmdChipLast) {
         m_commands.OnChip(id);
         return TRUE;
     }
-    switch (id) {
-    case kCmdTrust:
-        m_commands.OnTrust();
-        break;
-    case kCmdTrustExit:
-        m_commands.OnTrustExit();
-        break;
-    case kCmdHistory:
-        m_commands.OnHistory();
-        break;
-    case kCmdPrevturn:
-        m_commands.OnPrevturn();
-        break;
-    case kCmdSound:
-        m_commands.OnSound();
-        break;
-    case kCmdExchange:
-        m_commands.OnExchange();
-        break;
-    case kCmdReel:
-        m_commands.OnReel();
-        break;
-    case kCmdReelOpen:
-        m_commands.OnReelOpen();
-        break;
-    case kCmdMagnif:
-        m_commands.OnMagnif();
-        break;
-    case kCmdMagnifOpen:
-        m_commands.OnMagnifOpen();
-        break;
-    case kCmdTakeOut:
-        m_commands.OnTakeOut();
-        break;
-    case kCmdShaoPai:
-        m_commands.OnShaoPai();
-        break;
-    case kCmdPass:
-        m_commands.OnPass();
-        break;
-    case kCmdGaveUp:
-        m_commands.OnGaveUp();
-        break;
-    case kCmdRangpai:
-        m_commands.OnRangpai();
-        break;
-    case kCmdSearch:
-        m_commands.OnSearch();
-        break;
-    case kCmdDeclPoint:
-        m_commands.OnDeclPoint();
-        break;
-    case kCmdDeclPointOpen:
-        m_commands.OnDeclPointOpen();
-        break;
-    case kCmdDeclNoPoint:
-        m_commands.OnDeclNoPoint();
-        break;
-    case kCmdReturnTribute:
-        m_commands.OnReturnTributeCmd();
-        break;
-    case kCmdRevolution:
-    case kCmdNoRevolution:
-        m_commands.OnRevolutionCmd(id == kCmdRevolution);
-        break;
-    case kCmdGousiji:
-    case kCmdNoGousiji:
-        m_commands.OnGousijiCmd(id == kCmdGousiji);
-        break;
-    case kCmdBuyThree:
-        m_commands.OnBuyThree();
-        break;
-    case kCmdPayTribute:
-        m_commands.OnPayTribute();
-        break;
-    case kCmdLeftCue:
-        m_commands.OnLeftCue();
-        break;
-    case kCmdRightCue:
-        m_commands.OnRightCue();
-        break;
-    case kCmdTakeChance:
-        m_commands.OnTakeChance();
-        break;
-    case kCmdStart:
-    case kCmdRStart:
-        m_commands.OnStartCmd();
-        break;
-    default:
-        return CSpriteWnd::OnCommand(wParam, lParam);
+    for (const CommandRoute& route : kCommandRoutes) {
+        if (route.id == id) {
+            route.run(m_commands);
+            return TRUE;
+        }
     }
-    return TRUE;
+    return CSpriteWnd::OnCommand(wParam, lParam);
 }

@@ -43,10 +43,6 @@ CReceiveGate& CGameWnd::ReceiveGate() const {
     return m_pClient->ReceiveGate();
 }
 
-BOOL CGameWnd::IsReceiveReady() const {
-    return !ReceiveGate().IsHeld();
-}
-
 void CGameWnd::PlayGameSound(LPCSTR file) {
     if (file == nullptr || *file == '\0' || !TableApp().IsSoundEffectsOn())
         return;

@@ -3,7 +3,6 @@
 
 #include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
-#include "table/common/TableAppLink.h"
 #include "table/window/GameWnd.h"
 
 namespace {
@@ -28,7 +27,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         break;
     case kCardsSettledTimer:
         KillTimer(kCardsSettledTimer);
-        if (TableApp().GetCardOrder())
+        if (m_fields.viewpoint.nCardOrder != 0)
             m_hands.SortCardbyWeight(TRUE);
         m_resortDone();
         SettleTablePictures();

@@ -2,13 +2,14 @@
 // dialogs (theme pictures), the hover button (a bitmap strip with a mask)
 // and the text check button, each under the mouse as a user would use it.
 
-#include "sprite/HoverButton.h"
 #include "app/SkinButton.h"
 #include "app/TextCheckButton.h"
+#include "sprite/HoverButton.h"
 #include "tests/app/SkinFixture.h"
 #include "tests/support/DisplayFixture.h"
 
 #include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "platform/window/Input.h"
 #include "sprite/Theme.h"
 

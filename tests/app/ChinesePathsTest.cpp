@@ -8,6 +8,7 @@
 #include "knclientUI05/JpegBinding.h"
 #include "knclientUI05/KnClientPublic.h"
 #include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "platform/sound/Mmio.h"
 #include "platform/sound/Sound.h"
 #include "platform/system/FindFile.h"

@@ -7,6 +7,9 @@
 #include "platform/system/Registry.h"
 #include "platform/window/WindowAttention.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace app_test {
 namespace {
 
@@ -27,7 +30,10 @@ TEST_F(StartupTest, TheProgramShowsItsIconKeepsItsKeyAndHoldsItsSeatWhenAsked) {
         RegCloseKey(key);
 
     // Start-up does not take the seat; a copy that asks first holds it, and
-    // the next one to ask finds it until the first has gone.
+    // the next one to ask finds it until the first has gone. The name is
+    // this process's own: the seat is the desktop's, and another test run
+    // may hold the launch's name at the same time.
+    snprintf(theClient.m_szUserName, sizeof theClient.m_szUserName, "seat-test-%d", int(getpid()));
     {
         CGameApp first;
         EXPECT_FALSE(first.IsAlreadyRunning());

@@ -275,7 +275,8 @@ TEST_F(StartupTest, TheFramesSystemCommandsTakeEffectAtMostOnceASecond) {
     frame->GetWindowRect(&zoomed);
     EXPECT_EQ(zoomed.left, 0);
     EXPECT_EQ(zoomed.top, 0) << "the maximised frame fills the work area";
-    EXPECT_TRUE(table->IsReceiveReady()) << "the table takes records again after the size change";
+    EXPECT_TRUE(!table->ReceiveGate().IsHeld())
+        << "the table takes records again after the size change";
 }
 
 TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
@@ -430,10 +431,10 @@ TEST_F(StartupTest, TheChatBarButtonWaitsForTheTableAndHidesThenRestoresTheChat)
     ClickCentreOf(pane.GetDlgItem(CMainPane::kCloseId));
     EXPECT_EQ(pane.GetToolWidth(), 0);
     EXPECT_FALSE(pane.IsChatShown());
-    EXPECT_TRUE(table->IsReceiveReady());
+    EXPECT_TRUE(!table->ReceiveGate().IsHeld());
     ClickCentreOf(pane.GetDlgItem(CMainPane::kOpenId));
     EXPECT_EQ(pane.GetToolWidth(), width);
-    EXPECT_TRUE(table->IsReceiveReady());
+    EXPECT_TRUE(!table->ReceiveGate().IsHeld());
     RECT client{};
     pane.GetClientRect(&client);
     RECT tableRect{};
@@ -451,14 +452,15 @@ TEST_F(StartupTest, ACardFlightStaysHeldThroughMinimiseRestoreAndMove) {
     CGameWnd* table = frame->GetGameWnd();
     table->ReceiveGate().Hold(CReceiveGate::kRecord);
     frame->SendMessage(WM_SYSCOMMAND, SC_MOVE, 0);
-    EXPECT_FALSE(table->IsReceiveReady());
+    EXPECT_FALSE(!table->ReceiveGate().IsHeld());
     frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_FALSE(table->IsReceiveReady());
+    EXPECT_FALSE(!table->ReceiveGate().IsHeld());
     clock.Advance(CMainFrame::kSysCmdMs);
     platform_test::Settle();
     frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(frame->IsMinimized());
-    EXPECT_FALSE(table->IsReceiveReady()) << "the flight's end lets clicks in, not a command";
+    EXPECT_FALSE(!table->ReceiveGate().IsHeld())
+        << "the flight's end lets clicks in, not a command";
 }
 
 TEST_F(StartupTest, AKickFromTheChatMovesAPlayerButNotAWatcher) {

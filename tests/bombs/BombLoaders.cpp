@@ -7,6 +7,7 @@
 #include "kngif/gif89.h"
 #include "platform/display/Display.h"
 #include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "platform/sound/MidiSynth.h"
 #include "platform/sound/Sound.h"
 #include "platform/system/Profile.h"

@@ -6,6 +6,7 @@
 #include "knclientUI05/CodecBindings.h"
 #include "knclientUI05/KnClientPublic.h"
 #include "platform/images/Picture.h"
+#include "platform/resources/Resource.h"
 #include "tests/support/GifFixtures.h"
 #include "tests/support/TempFolder.h"
 

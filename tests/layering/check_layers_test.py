@@ -138,6 +138,28 @@ class LayeringCheckTest(unittest.TestCase):
         self.write("sprite/Wait.cpp", "/* a pause */ usleep(10);\n")
         self.assertRefused("sprite/Wait.cpp:1: calls usleep()")
 
+    def test_definition_above_its_declaration_is_refused(self):
+        self.write("table/client/RecordKinds.h",
+                   "struct RecordKind;\n"
+                   "// FindRecordKind(int id) is told here\n"
+                   "const RecordKind* FindRecordKind(int id);\n"
+                   "class CReceiveGate {\npublic:\n    void Hold(int reason);\n};\n")
+        self.write("table/records/RecordKinds.cpp",
+                   '#include "table/client/RecordKinds.h"\n\n'
+                   "namespace {\nint FindRecordKind(int id, int) { return id; }\n}\n\n"
+                   "const RecordKind* FindRecordKind(int id) {\n    return nullptr;\n}\n"
+                   "void CReceiveGate::Hold(int reason) {}\n")
+        # Beside its declaration a definition is where it belongs.
+        self.write("table/client/ReceiveGate.cpp",
+                   '#include "table/client/RecordKinds.h"\nvoid CReceiveGate::Hold(int) {}\n')
+        code, output = self.check()
+        self.assertEqual(code, 1, output)
+        self.assertIn("table/records/RecordKinds.cpp:7: defines FindRecordKind, declared in "
+                      "table/client/RecordKinds.h: table/records/ lies above table/client/", output)
+        self.assertIn("table/records/RecordKinds.cpp:10: defines CReceiveGate::Hold", output)
+        self.assertNotIn("RecordKinds.cpp:4:", output)  # a helper of its own, unseen outside
+        self.assertNotIn("ReceiveGate.cpp", output)
+
     def test_build_trees_and_hidden_folders_are_not_scanned(self):
         self.write("build/CMakeCache.txt", "")
         self.write("build/CMakeFiles/Id.cpp", '#include "Tablehub/Tablehub.h"\n')

@@ -15,15 +15,13 @@ class DealPace : public platform_test::DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
-        savedSeat = theClient.m_nMySeat;
-        theClient.m_nMySeat = 4;
         ASSERT_TRUE(table.CreateTop(&log, 400, 300));
         ASSERT_TRUE(pacer.Create(&table));
+        pacer.SetCardsSeat(4);
     }
     void TearDown() override {
         pacer.DestroyWindow();
         table.DestroyWindow();
-        theClient.m_nMySeat = savedSeat;
         DisplayTest::TearDown();
     }
 
@@ -54,7 +52,6 @@ protected:
         return count;
     }
 
-    int savedSeat = 0;
     std::vector<Delivered> log;
     platform_test::RecordingWnd table;
     CDealPaceWnd pacer;
@@ -130,8 +127,8 @@ TEST_F(DealPace, ADealFromAnotherSeatDealsABackWhenMyListIsEmpty) {
     EXPECT_EQ(Done(), 1);
 }
 
-TEST_F(DealPace, MyCardsGoToTheSeatTheTableNamesNotTheGlobalClients) {
-    // A table whose client is not theClient sits at its own seat.
+TEST_F(DealPace, MyCardsGoToTheSeatTheTableNamesForTheDeal) {
+    // My seat changed since the last deal.
     const int mine[2] = {40, 41};
     pacer.SetCardsSeat(2);
     pacer.AddDealCards(mine, 2);
@@ -143,7 +140,7 @@ TEST_F(DealPace, MyCardsGoToTheSeatTheTableNamesNotTheGlobalClients) {
     EXPECT_EQ(int(cards[0].lParam), 2);
     EXPECT_EQ(int(cards[0].wParam), 40);
     EXPECT_EQ(int(cards[6].wParam), 41);
-    // theClient's seat 4 gets backs.
+    // The seat of the last deal gets backs.
     EXPECT_EQ(int(cards[2].lParam), 4);
     EXPECT_EQ(int(cards[2].wParam), -1);
 }

@@ -109,7 +109,7 @@ TEST_F(GameWndCreateTest, ATableWithoutCardPicturesStillOpensAndLinksItself) {
     for (int i = 0; i < kDeckSize; ++i)
         EXPECT_EQ(Sprite(kDeckSpriteBase + i), nullptr) << i;
     EXPECT_TRUE(Logged("could not make deck back 53"));
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     EXPECT_EQ(client.m_pGameWnd, static_cast<CGameWndLink*>(wnd));
     EXPECT_NE(Sprite(kClockSprite), nullptr);
     // A deal on it deals nothing into nothing and ends as usual: my 36
@@ -128,7 +128,7 @@ TEST_F(GameWndCreateTest, AThemeWithoutTheClockCounterKeepsTheClock) {
     EXPECT_NE(Sprite(kClockSprite), nullptr);
     EXPECT_EQ(Sprite(kClockCounterSprite), nullptr);
     EXPECT_TRUE(Logged("clock counter"));
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
 }
 
 TEST_F(GameWndCreateTest, LeavingPostsCloseToTheMainWindow) {
@@ -172,7 +172,7 @@ TEST_F(GameWndCreateTest, ThePrivateMessagesReachTheirOperations) {
     EXPECT_EQ(wnd->Hands().GetHand().size(), before + 1) << "dealt into my hand";
     wnd->SendMessage(WM_DEAL_DONE, 0, 0);
     EXPECT_TRUE(wnd->Actions().IsInputAllowed());
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
                 hiddenAt[i] = ticks;
     }
     ASSERT_TRUE(wnd->Actions().IsInputAllowed()) << "the deal never ended";
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     ASSERT_EQ(table->dealtSeats.size(), 216u);
     EXPECT_EQ(BacksShown(), 0) << "every back of the deck went";
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);

@@ -28,7 +28,7 @@ TEST_F(GameWndRecords, IdsWithoutAHandlerShowTheirNumberAndChangeNothing) {
         EXPECT_TRUE(Logged(box)) << box;
     }
     EXPECT_TRUE(client.holds.empty());
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     EXPECT_EQ(theBoard.GetGameState(), state);
 }
 
@@ -149,9 +149,9 @@ TEST_F(GameWndRecords, WhileSeatsStartTheWaitingMarkStandsAtTheSeatWaitedFor) {
 TEST_F(GameWndRecords, ADealOpensReceivingOnceMyHandIsDrawnWhole) {
     SeatSix();
     Deliver(*DealOf36());
-    for (int i = 0; i < 2000 && !wnd->IsReceiveReady(); ++i)
+    for (int i = 0; i < 2000 && wnd->ReceiveGate().IsHeld(); ++i)
         Tick();
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
 }
 
@@ -169,10 +169,10 @@ TEST_F(GameWndRecordsNoTheme, ADealWithoutTheShufflePictureDealsAtOnceAndThenRes
     Deliver(*DealOf36());
     for (int i = 0; i < kDeckSize; ++i)
         EXPECT_TRUE(Shown(kDeckSpriteBase + i)) << "the deal is set up at once: back " << i;
-    for (int i = 0; i < 2000 && !wnd->IsReceiveReady(); ++i)
+    for (int i = 0; i < 2000 && wnd->ReceiveGate().IsHeld(); ++i)
         Tick();
     EXPECT_EQ(Releases(), 1);
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
 }
 

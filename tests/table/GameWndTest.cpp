@@ -138,7 +138,7 @@ TEST_F(GameWndTest, RecordsReachTheTableOnlyWhileItIsLinked) {
 
     ASSERT_TRUE(CreateTable(table));
     EXPECT_EQ(client.m_pGameWnd, static_cast<CGameWndLink*>(wnd));
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     client.OnGameMsg(int(record.size()), record.data());
     ASSERT_EQ(lengths.size(), 1u);
     EXPECT_EQ(lengths[0], int(record.size()));

@@ -68,9 +68,9 @@ protected:
             if (ForMe(sent.code, sent.param))
                 queue.push_back(sent.record);
             while (!queue.empty() && !expected.empty()) {
-                for (int i = 0; i < 3000 && !wnd->IsReceiveReady(); ++i)
+                for (int i = 0; i < 3000 && wnd->ReceiveGate().IsHeld(); ++i)
                     Tick();
-                ASSERT_TRUE(wnd->IsReceiveReady())
+                ASSERT_TRUE(!wnd->ReceiveGate().IsHeld())
                     << "receiving stays held after record " << std::hex << lastId;
                 const std::vector<uint8_t> record = std::move(queue.front());
                 queue.pop_front();

@@ -344,7 +344,7 @@ protected:
     // My turn as the window knows it from its records: it is ready for
     // records and input, and my mask offers a play.
     bool MyTurn() const {
-        return wnd->IsReceiveReady() && wnd->Actions().IsInputAllowed() &&
+        return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed() &&
                theBoard.GetGameState() == kStatePlay &&
                (theBoard.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) != 0;
     }

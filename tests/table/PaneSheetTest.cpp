@@ -50,12 +50,13 @@ TEST(PaneSheetTest, EveryPaneOfTheDefaultThemeAtItsSize) {
     auto result = std::make_unique<CResultPaneImage>(1009);
     ASSERT_TRUE(result->LoadResultPane(layout, "PANE_RESULT"));
     result->SetResult(&record, places);
-    result->SetMySeat(1);
+    const TableViewpoint seatOne{1}, seatFour{4};
+    result->SetViewpoint(&seatOne);
     entries.push_back({std::move(result), SizeFromFile("pane_result.bmp", 2)});
     auto coin = std::make_unique<CResultCoinPaneImage>(1015);
     ASSERT_TRUE(coin->LoadResultCoinPane(layout, "PANE_RESULT"));
     coin->SetResult(&record, places);
-    coin->SetMySeat(4);
+    coin->SetViewpoint(&seatFour);
     entries.push_back({std::move(coin), SizeFromFile("pane_result_coin.bmp", 2)});
 
     for (int value = 1; value <= 10; value += 3) {

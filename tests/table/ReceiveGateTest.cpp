@@ -58,6 +58,31 @@ TEST_F(ReceiveGateTest, TheSocketReadsOnlyWhileNoReasonHoldsTheGate) {
     EXPECT_EQ(reading.back(), TRUE);
 }
 
+TEST_F(ReceiveGateTest, ARecordsReleaseIsGivenOnceAndEndsOnlyItsOwnHold) {
+    EXPECT_FALSE(gate.TakeRecordRelease().IsPending()) << "no record holds the gate";
+    gate.Hold(CReceiveGate::kRecord);
+    CCompletion release = gate.TakeRecordRelease();
+    EXPECT_FALSE(gate.TakeRecordRelease().IsPending()) << "one release per hold";
+    gate.Hold(CReceiveGate::kLayout);
+    release();
+    EXPECT_FALSE(gate.IsHeld(CReceiveGate::kRecord));
+    EXPECT_TRUE(gate.IsHeld(CReceiveGate::kLayout)) << "only the record's reason";
+    gate.Release(CReceiveGate::kLayout);
+
+    // A release kept past its hold (the table let everything go) never ends
+    // the next record's hold.
+    gate.Hold(CReceiveGate::kRecord);
+    CCompletion stale = gate.TakeRecordRelease();
+    CCompletion copy = std::move(stale);
+    gate.ReleaseAbandoned();
+    gate.Hold(CReceiveGate::kRecord);
+    copy();
+    stale();
+    EXPECT_TRUE(gate.IsHeld(CReceiveGate::kRecord));
+    gate.TakeRecordRelease()();
+    EXPECT_FALSE(gate.IsHeld());
+}
+
 TEST_F(ReceiveGateTest, ASecondHoldOfOneReasonEndsATestRunAndKeepsOneHoldOtherwise) {
     gate.Hold(CReceiveGate::kRecord);
     SetAsserts("1");

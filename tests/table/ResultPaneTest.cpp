@@ -129,7 +129,8 @@ TEST(ResultPaneTest, DefaultThemePaneWritesEveryRowInsideItsCells) {
     strcpy(record.users[4].szNickName, "一个名字很长很长很长的玩家");
     const int places[kSeatCount] = {3, 0, 5, 1, 2, 4};
     pane.SetResult(&record, places);
-    pane.SetMySeat(2);
+    const TableViewpoint seatTwo{2};
+    pane.SetViewpoint(&seatTwo);
     GdiCanvas canvas(pane.m_cx + 20, pane.m_cy + 20);
     canvas.Fill(kFelt);
     DrawWhole(pane, canvas, 10, 10);
@@ -164,7 +165,8 @@ TEST(ResultPaneTest, CoinPaneHasNoBeanColumn) {
     const tagGAMEOVERMSG record = SampleRecord();
     const int places[kSeatCount] = {0, 1, 2, 3, 4, 5};
     pane.SetResult(&record, places);
-    pane.SetMySeat(0);
+    const TableViewpoint seatZero{0};
+    pane.SetViewpoint(&seatZero);
     GdiCanvas canvas(pane.m_cx, pane.m_cy);
     canvas.Fill(kFelt);
     DrawWhole(pane, canvas, 0, 0);

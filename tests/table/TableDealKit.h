@@ -26,9 +26,9 @@ protected:
     }
     // Ticks until the deal has ended and receiving goes on; whether it did.
     bool RunDealOut() {
-        for (int t = 0; t < 5000 && !this->wnd->IsReceiveReady(); ++t)
+        for (int t = 0; t < 5000 && this->wnd->ReceiveGate().IsHeld(); ++t)
             this->Tick();
-        return this->wnd->IsReceiveReady() != FALSE;
+        return this->wnd->ReceiveGate().IsHeld() == FALSE;
     }
 };
 

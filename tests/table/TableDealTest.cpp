@@ -79,8 +79,9 @@ TEST_F(TableDeal, TheShuffleEndsThenTheDeckDealsFromMySeatAndMyDrawnHandIsMine) 
     Click(POINT{card.left + 3, card.top + 10});
     EXPECT_EQ(wnd->GetSpriteAt(first.pos)->nUser[2] & 1, 0) << "a card was raised during the deal";
 
-    ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() && wnd->Actions().IsInputAllowed(); }))
-        << "the deal never ended";
+    ASSERT_TRUE(RunUntil([&] {
+        return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed();
+    })) << "the deal never ended";
     EXPECT_EQ(wnd->dealtSeats.size(), size_t(CGameWnd::kDealCount));
     for (int i = 0; i < kDeckSize; ++i)
         EXPECT_FALSE(wnd->Playing(wnd->FindSpritePos(kDeckSpriteBase + i)))

@@ -291,7 +291,7 @@ TEST_F(TableInputEventsTest, TheShuffleStartsTheDealWithTheWholeDeck) {
     EXPECT_EQ(wnd->Hands().GetHand().size(), 2u) << "the shuffle shows first";
     wnd->FinishAnimation(wnd->FindSpritePos(kShuffleSprite));
     EXPECT_TRUE(wnd->Hands().GetHand().empty());
-    EXPECT_FALSE(wnd->IsReceiveReady());
+    EXPECT_FALSE(!wnd->ReceiveGate().IsHeld());
     EXPECT_FALSE(wnd->Actions().IsInputAllowed());
     for (int i = 0; i < kDeckSize; ++i) {
         ASSERT_NE(Sprite(kDeckSpriteBase + i), nullptr) << i;
@@ -355,7 +355,7 @@ TEST_F(TableInputEventsTest, TheFacesSwitchOnceWhenTheTableNarrows) {
     Run(400);
     EXPECT_EQ(laid(), std::make_pair(int(layout.m_sizeCard.cx), layout.m_nInterval));
     EXPECT_EQ(layout.m_nIntervalWork, layout.m_nInterval) << "the layout's own values stay";
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     POSITION firstBack = wnd->FindSpritePos(kDeckSpriteBase);
     ASSERT_NE(firstBack, nullptr);
     for (int i = 0; i < kDeckSize; ++i) {

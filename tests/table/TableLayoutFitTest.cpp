@@ -108,7 +108,7 @@ TEST_F(TableLayoutFitTest, MyHandTakesTheOtherFacesWhenTheWindowCrosses1000Pixel
     std::vector<CRect> hand = DrawnHand();
     EXPECT_EQ(hand[1].left - hand[0].left, layout.m_nInterval);
     EXPECT_EQ(hand[0].bottom, 700 - layout.m_nBorder) << "on the base line of the small cards";
-    EXPECT_TRUE(wnd->IsReceiveReady());
+    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     // The deck's backs are made again at the new size.
     for (int i = 0; i < kDeckSize; ++i) {
         const SPRITEINFO* back = Sprite(kDeckSpriteBase + i);

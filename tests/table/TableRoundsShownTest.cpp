@@ -392,7 +392,8 @@ protected:
 TEST_F(TableRoundsShown, EverySeatsPlayStaysOnTheTableUntilItsRoundCloses) {
     ASSERT_TRUE(PumpUntil([&] { return host->Table().IsSeated(); }));
     const int gamesBefore = Referee().GetGamesPlayed();
-    ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() != FALSE && Clickable(kCmdStart); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return wnd->ReceiveGate().IsHeld() == FALSE && Clickable(kCmdStart); }));
     // A table smaller than the big cards need: the clock and every seat's
     // cards must still stand inside it, where they belong.
     parent.MoveWindow(0, 0, 900, 660, TRUE);

@@ -32,7 +32,7 @@ TEST_F(TableWholeGame, MySeatPlaysWholeGamesThroughTheWindowsActions) {
     // The start pane's button, then the result pane's.
     for (int start : {int(kCmdStart), int(kCmdRStart)}) {
         const int gamesBefore = Referee().GetGamesPlayed();
-        ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() != FALSE; }))
+        ASSERT_TRUE(RunUntil([&] { return wnd->ReceiveGate().IsHeld() == FALSE; }))
             << "the window stayed closed to records before game " << gamesBefore + 1;
         Command(start);
         // A turn is told by its play counter and my mask: a round I won hands
@@ -134,7 +134,7 @@ protected:
 
 TEST_F(TableButtonsGame, ChipsTrusteeshipAndPlayAgainWorkThroughTheMouse) {
     ASSERT_TRUE(PumpUntil([&] { return host->Table().IsSeated(); }));
-    ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() && Up(Item(kCmdStart)); }));
+    ASSERT_TRUE(RunUntil([&] { return !wnd->ReceiveGate().IsHeld() && Up(Item(kCmdStart)); }));
     // Every seat's picture follows its player.
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const CSeatDisplayWnd* picture = SeatPictureOf(*wnd, seat);
@@ -168,7 +168,7 @@ TEST_F(TableButtonsGame, ChipsTrusteeshipAndPlayAgainWorkThroughTheMouse) {
     PlayToGameOver(gamesBefore);
 
     // Game over: the result pane with its own buttons, nothing of the start pane.
-    ASSERT_TRUE(RunUntil([&] { return wnd->IsReceiveReady() && SpriteShown(501); }));
+    ASSERT_TRUE(RunUntil([&] { return !wnd->ReceiveGate().IsHeld() && SpriteShown(501); }));
     Save("buttons_result_pane.png");
     EXPECT_EQ(wnd->FindSpritePos(500), nullptr) << "the start pane is gone";
     // Nothing of the table is drawn over the pane's rows: no chip, and not

@@ -163,7 +163,7 @@ protected:
     // person's clicks lie apart: never a double click.
     void ClicksApart() {
         const DWORD from = GetTickCount();
-        RunUntil([&] { return GetTickCount() - from >= 600 && wnd->IsReceiveReady(); });
+        RunUntil([&] { return GetTickCount() - from >= 600 && !wnd->ReceiveGate().IsHeld(); });
     }
     void Click(POINT at) override {
         ClicksApart();
@@ -185,7 +185,7 @@ protected:
 
     // No freeze: a presented transfer lets the records in again.
     void WhileWaiting() override {
-        if (due && !wnd->IsReceiveReady()) {
+        if (due && wnd->ReceiveGate().IsHeld()) {
             EXPECT_LT(GetTickCount() - dueSince, DWORD(kLongestFlightMs + 1000))
                 << "receiving held after record " << std::hex << dueId;
         }
@@ -226,7 +226,7 @@ protected:
         ++counts["returned by hand"];
         // Taken by the referee, and the raised cards have left my hand.
         ASSERT_TRUE(RunUntil([&] {
-            return Referee().GetHandCardCount(me) != before && wnd->IsReceiveReady() &&
+            return Referee().GetHandCardCount(me) != before && !wnd->ReceiveGate().IsHeld() &&
                    wnd->Hands().CountSelected() == 0;
         })) << "the referee did not take my return";
     }
@@ -241,7 +241,8 @@ protected:
         for (int game = 0; game < games && !AllPhasesMet(); ++game) {
             const int played = Referee().GetGamesPlayed();
             ASSERT_TRUE(RunUntil([&] {
-                return wnd->IsReceiveReady() && (Pressable(kCmdStart) || Pressable(kCmdRStart));
+                return !wnd->ReceiveGate().IsHeld() &&
+                       (Pressable(kCmdStart) || Pressable(kCmdRStart));
             })) << "no start button before game "
                 << game + 1;
             ASSERT_TRUE(ClickButton(kCmdStart) || ClickButton(kCmdRStart));
@@ -252,19 +253,21 @@ protected:
                                           theBoard.GetSeatActionMask(me));
                 };
                 const auto returnDue = [&] {
-                    return wnd->IsReceiveReady() && theBoard.GetGameState() == kStateTribute &&
+                    return !wnd->ReceiveGate().IsHeld() &&
+                           theBoard.GetGameState() == kStateTribute &&
                            (theBoard.GetSeatActionMask(me) & kActionReturnTribute) &&
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
-                    return wnd->IsReceiveReady() && wnd->Actions().IsInputAllowed() &&
+                    return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed() &&
                            theBoard.GetGameState() == kStatePlay &&
                            (theBoard.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
                 };
                 // Two revolutions start the game afresh: press start again.
                 const auto restart = [&] {
-                    return wnd->IsReceiveReady() && theBoard.GetGameState() == kStateWaitStart &&
+                    return !wnd->ReceiveGate().IsHeld() &&
+                           theBoard.GetGameState() == kStateWaitStart &&
                            (Pressable(kCmdStart) || Pressable(kCmdRStart));
                 };
                 ASSERT_TRUE(RunUntil([&] {
@@ -294,7 +297,7 @@ protected:
             }
         }
         ASSERT_TRUE(RunUntil(
-            [&] { return wnd->IsReceiveReady() && theBoard.GetGameState() != kStatePlay; }));
+            [&] { return !wnd->ReceiveGate().IsHeld() && theBoard.GetGameState() != kStatePlay; }));
         CheckPresented();
     }
 

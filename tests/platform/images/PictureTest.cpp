@@ -6,6 +6,7 @@
 #include "platform/images/JpegFile.h"
 #include "platform/images/Picture.h"
 #include "platform/images/PngFile.h"
+#include "platform/resources/Resource.h"
 
 #include <cstdlib>
 

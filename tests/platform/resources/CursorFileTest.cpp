@@ -5,6 +5,7 @@
 #include "platform/images/Picture.h"
 #include "platform/images/PngFile.h"
 #include "platform/resources/Icon.h"
+#include "platform/resources/Resource.h"
 #include "tests/support/GdiCanvas.h"
 #include "tests/support/IconBytes.h"
 #include "tests/support/TempFolder.h"
