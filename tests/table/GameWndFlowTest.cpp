@@ -147,7 +147,7 @@ void KeepGateErrors(platform::TraceChannel channel, int level, LPCSTR line) {
 
 TEST_F(GameWndFlowTest, AForgottenReleaseIsToldWhileTheTableWaits) {
     ASSERT_TRUE(CreateTable());
-    // A record whose presentation never releases the gate.
+    // A record whose presentation never ends.
     client.ReceiveGate().Hold(CReceiveGate::kRecord);
     // Outside a test run the table traces it once and goes on waiting.
     setenv("PELLOR_ASSERTS", "0", 1);
