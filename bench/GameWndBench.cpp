@@ -58,7 +58,7 @@ struct Table {
             deal.hand[i].flags = kCardHeld;
         }
         theClient.OnGameMsg(int(sizeof deal), &deal);
-        for (int i = 0; i < 3000 && wnd->IsInputAllowed(); ++i)
+        for (int i = 0; i < 3000 && wnd->Actions().IsInputAllowed(); ++i)
             Tick();
     }
     void Tick() {
@@ -77,7 +77,7 @@ void BM_TableTickDuringDeal(benchmark::State& state) {
     Table table;
     table.StartDeal();
     for (auto _ : state) {
-        if (table.wnd->IsInputAllowed()) {
+        if (table.wnd->Actions().IsInputAllowed()) {
             state.PauseTiming();
             table.StartDeal();
             state.ResumeTiming();
@@ -90,7 +90,7 @@ BENCHMARK(BM_TableTickDuringDeal)->Unit(benchmark::kMicrosecond);
 void BM_TableTickAtAQuietTable(benchmark::State& state) {
     Table table;
     table.StartDeal();
-    for (int i = 0; i < 3000 && !table.wnd->IsInputAllowed(); ++i)
+    for (int i = 0; i < 3000 && !table.wnd->Actions().IsInputAllowed(); ++i)
         table.Tick();
     for (int i = 0; i < 100; ++i)
         table.Tick();

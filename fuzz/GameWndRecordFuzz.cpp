@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The round's end, as the timer brings it.
     if (data[1] & 2)
         harness.wnd->OnUserTimer(kRoundEndTimer);
-    harness.wnd->ReceiveGate().Release(CReceiveGate::kRecord);
+    // The animations that would end the record never run here: their table
+    // lets them go.
+    harness.wnd->ReceiveGate().ReleaseAbandoned();
     return 0;
 }

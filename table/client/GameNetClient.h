@@ -72,6 +72,8 @@ public:
     int SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count, int kind);
     void SendRevolution(int yes);
     void SendGousiji(int yes);
+    // My answer to the point round (record 0x908): 1 declares, 0 does not.
+    void SendPoint(int yes);
     void SendWatcherCanSeeMyCard(int allow);
     int SendAction(int type, const int* codes, int count);
     int SendCue(int targetSeat, const int* codes, int count);
@@ -81,8 +83,6 @@ public:
     void SendTimeTick();
     // The sound plug-in's 128 bytes for the other seats (record 0x915).
     void SendPluginData(const void* data);
-    // A record the table built itself (the point record), sent as it stands.
-    int SendBuiltRecord(int length, void* record) { return SendRecord(length, record); }
 
     // The own row of the chat panel: BuildChatRow fills at most five
     // columns, the last with a null caption; EnterChat and UpdateChatField

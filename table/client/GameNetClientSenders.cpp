@@ -3,8 +3,8 @@
 
 #include "game/GameLogic.h"
 #include "sprite/AppServices.h"
-#include "table/common/BetRules.h"
 #include "table/client/GameNetClient.h"
+#include "table/common/BetRules.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +84,15 @@ void CGameNetClient::SendGousiji(int yes) {
     SendPlain(msg);
 }
 
+void CGameNetClient::SendPoint(int yes) {
+    if (m_bWatcher)
+        return;
+    // The answer flag, the kind and the fee are the server's to fill.
+    tagPOINTMSG msg = MySeatRecord<tagPOINTMSG>();
+    msg.bYes = yes;
+    SendPlain(msg);
+}
+
 void CGameNetClient::SendWatcherCanSeeMyCard(int allow) {
     if (m_bWatcher)
         return;
@@ -103,9 +112,11 @@ int CGameNetClient::SendAction(int type, const int* codes, int count) {
     msg.nSeat = m_nMySeat;
     msg.nType = type;
     msg.nPlayCounter = m_board.GetPlayCounter();
-    const bool unchecked = type == 1 || type == 2 || type == 8;
+    // A pass, let or give up carries no cards to check.
+    const bool unchecked = type == kActionPass || type == kActionLet || type == kActionGiveUp;
     if (!unchecked) {
-        if ((type == 4 || type == 16) && CGameLogic::GetCardType(codes, count) == 0)
+        const bool cardPlay = type == kActionShao || type == kActionTakeOut;
+        if (cardPlay && CGameLogic::GetCardType(codes, count) == 0)
             return kActionNotACombination;
         const int result = m_board.CheckTakeOut(m_nMySeat, codes, count);
         if (result != 1)

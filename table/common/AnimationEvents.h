@@ -9,11 +9,11 @@ enum TableAnimationEvent {
     kDealFlightEnd = 200, // a dealt card has reached its seat
     kNoticeEnd = 1003,    // a notice has risen and gone: the next may show
     kShuffleEnd = 1006,   // the shuffle: the deal's cards are laid out
-    // The last card of a flight has landed (the cards collected on the
-    // table, a bought three): the cards settle and the record is done.
+    // The card of a flight that tells of its landing has landed (the cards
+    // collected on the table, a card bought or paid): its landing runs.
     kCardsLandedEnd = 1007,
-    // One of the counted transfers (a tribute, a return, cards shown) has
-    // landed: the last of them settles the cards.
+    // One card of several moved together (a tribute, a return) has landed:
+    // the last of them to land ends the move.
     kTransferLandedEnd = 1008,
     kBurnOneFirstEnd = 1035, // the burn's first step, + the target's view
     kBurnOneLastEnd = 1040,

@@ -9,6 +9,7 @@
 #include "sprite/SpriteButton.h"
 #include "sprite/SpriteWnd.h"
 #include "table/client/GameNetClient.h"
+#include "table/client/PlayerActions.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/common/TableWndFields.h"
 #include "table/panes/ResultPaneImage.h"
@@ -72,14 +73,12 @@ bool IsCoinRoom(const CGameLogic& board) {
 } // namespace
 
 CTablePanes::CTablePanes(const CGameLogic& board, CSpriteWnd& wnd, CPaneHost& host,
-                         CTableWndFields& fields, const CTableRecords& records)
-    : m_board(board), m_wnd(wnd), m_host(host), m_fields(fields), m_records(records) {}
+                         CTableWndFields& fields, const CTableRecords& records,
+                         CPlayerActions& actions)
+    : m_board(board), m_wnd(wnd), m_host(host), m_fields(fields), m_records(records),
+      m_actions(actions) {}
 
 CTablePanes::~CTablePanes() = default;
-
-bool CTablePanes::IsWatcher() const {
-    return m_client == nullptr || m_fields.viewpoint.bWatcher;
-}
 
 CPaneImage* CTablePanes::FindOrMakePane(int imageId,
                                         const std::function<CPaneImage*(int id)>& make) {
@@ -202,7 +201,7 @@ CSpriteButtonEx* CTablePanes::MakeChip(int id, int jetonIndex) {
 
 void CTablePanes::MakeChips(int firstJeton) {
     const int largest = m_board.GetTableHead().nMaxMultiple;
-    const bool watcher = IsWatcher();
+    const bool watcher = m_actions.IsWatcher();
     for (int i = 0; i < kChipCount; ++i) {
         const int multiple = kChipMultiples[i];
         CSpriteButtonEx* chip = MakeChip(kChipBaseId + multiple, firstJeton + i);
@@ -246,7 +245,7 @@ void CTablePanes::ShowStartPane(BOOL show, int) {
     const int key =
         coinRoom || !m_records.HasMultiples() ? CGameLayout::BX_STARTMULTI : CGameLayout::BX_START;
     if (CSpriteButtonEx* start = MakePaneButton(kStartButtonId, key))
-        start->Enable(!IsWatcher());
+        start->Enable(!m_actions.IsWatcher());
 }
 
 void CTablePanes::ShowResultPane(const tagGAMEOVERMSG& gameOver) {
@@ -282,7 +281,7 @@ void CTablePanes::ShowResultPane(const tagGAMEOVERMSG& gameOver) {
             m_host.ShowResultBanner("失败", kLoseSprite, paneAt.y);
     }
     if (CSpriteButtonEx* again = MakePaneButton(kRStartButtonId, CGameLayout::BX_RSTART))
-        again->Enable(!IsWatcher());
+        again->Enable(!m_actions.IsWatcher());
     m_bStartPaneAllowed = 0;
     if (!coinRoom && m_records.HasMultiples())
         MakeChips(kResultChipsFirst);
@@ -295,7 +294,7 @@ void CTablePanes::ShowResultPane(const tagGAMEOVERMSG& gameOver) {
 }
 
 void CTablePanes::ShowStartButtons(BOOL show) {
-    const bool watcher = IsWatcher();
+    const bool watcher = m_actions.IsWatcher();
     if (CSpriteButtonEx* again = PaneButton(kRStartButtonId))
         again->Enable(show && !watcher);
     if (!m_records.HasMultiples())
@@ -357,8 +356,8 @@ void CTablePanes::OnResultCountdownTick() {
     const int me = m_client != nullptr ? m_fields.viewpoint.nMySeat : -1;
     if (m_board.GetUserInfo(me).nBeans < m_board.GetTableHead().nMinBeans)
         m_wnd.SetTimer(kAutoStartTimer, 10000, nullptr);
-    else if (m_client != nullptr)
-        m_client->SendStart(m_records.GetMultiple());
+    else
+        m_actions.StartForMe(m_records.GetMultiple());
 }
 
 void CTablePanes::SetFinishingOrder(const int placeSeat[kSeatCount]) {

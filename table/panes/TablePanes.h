@@ -24,6 +24,7 @@
 class CGameLogic;
 class CGameNetClient;
 class CPaneImage;
+class CPlayerActions;
 class CSpriteButtonEx;
 class CSpriteWnd;
 class CTableRecords;
@@ -32,9 +33,10 @@ struct CTableWndFields;
 class CTablePanes : public CPaneView {
 public:
     // The panes live on the window's sprites, place themselves by the
-    // fields' layout and read my multiple from the record handling.
+    // fields' layout, read my multiple from the record handling and start
+    // the next game by the door of my actions.
     CTablePanes(const CGameLogic& board, CSpriteWnd& wnd, CPaneHost& host, CTableWndFields& fields,
-                const CTableRecords& records);
+                const CTableRecords& records, CPlayerActions& actions);
     ~CTablePanes() override;
     CTablePanes(const CTablePanes&) = delete;
     CTablePanes& operator=(const CTablePanes&) = delete;
@@ -108,14 +110,13 @@ private:
     // Centred, but above my play (the play buttons, my clock, my hand) where
     // the table is high enough for it.
     CSpritePos AboveMyPlay(CPaneImage* image);
-    // Without a client nothing can be sent: the table is treated as watched.
-    bool IsWatcher() const;
 
     const CGameLogic& m_board;
     CSpriteWnd& m_wnd;
     CPaneHost& m_host;
     CTableWndFields& m_fields;
     const CTableRecords& m_records;
+    CPlayerActions& m_actions;
     CGameNetClient* m_client = nullptr;
     CString m_strLayoutFile;
 

@@ -10,6 +10,7 @@
 #include "game/PlayRecords.h"
 #include "game/StateRecords.h"
 #include "platform/CString.h"
+#include "table/client/PlayerActions.h"
 #include "table/common/Completion.h"
 #include "table/common/TableViewpoint.h"
 
@@ -40,9 +41,11 @@ struct tagGAMESTATEBLOCK {
 
 class CTableRecords {
 public:
+    // The answers the table gives for me leave by the door of my actions.
     CTableRecords(CGameLogic& board, const TableViewpoint& viewpoint, CTableView& view,
-                  CMarkView& marks, CPaneView& panes)
-        : m_board(board), m_viewpoint(viewpoint), m_view(view), m_marks(marks), m_panes(panes) {}
+                  CMarkView& marks, CPaneView& panes, CPlayerActions& actions)
+        : m_board(board), m_viewpoint(viewpoint), m_view(view), m_marks(marks), m_panes(panes),
+          m_actions(actions) {}
     CTableRecords(const CTableRecords&) = delete;
     CTableRecords& operator=(const CTableRecords&) = delete;
 
@@ -178,6 +181,7 @@ private:
     CTableView& m_view;
     CMarkView& m_marks;
     CPaneView& m_panes;
+    CPlayerActions& m_actions;
     CGameNetClient* m_client = nullptr;
 
     tagGAMESTATEBLOCK m_game;

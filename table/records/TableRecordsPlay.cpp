@@ -218,7 +218,7 @@ CTableRecords::PlayAnswer CTableRecords::AnswerPlay(const tagPLAYMSG& msg,
     if (((last >> 28) > 0 || !(m_board.GetRuleFlags() & kRuleThrees)) && !m_board.IsSeatOut(me) &&
         m_board.GetHandCardCount(me) < lastCount && (myMask & (kActionPass | kActionGiveUp))) {
         // Too few cards left to beat it: the table passes for me.
-        m_client->SendAction((myMask & kActionPass) ? kActionPass : kActionGiveUp, nullptr, 0);
+        m_actions.PlayForMe((myMask & kActionPass) ? kActionPass : kActionGiveUp, nullptr, 0);
         answer.sent = true;
     } else if (msg.nSeat != me && m_board.CannotBeatLastPlay(me)) {
         answer.shortClock = true;
@@ -293,7 +293,7 @@ void CTableRecords::OnRoundEnd(CCompletion done) {
             for (int k = 0; k < m_board.GetHandUsedCount(me); ++k)
                 if (IsCountingCard(hand[k]))
                     codes[n++] = hand[k].code;
-            m_client->SendAction(kActionTakeOut, codes, n);
+            m_actions.PlayForMe(kActionTakeOut, codes, n);
             m_view.UpdateActionButtons(state, 0, FALSE);
         }
         return;

@@ -134,7 +134,7 @@ void CTableRecords::AnswerBuyThree() {
                                                     m_board.GetHandUsedCount(me), kRankThree) == 0;
     if (IsPlayer() && (m_board.GetRuleFlags() & kRuleThrees) && !m_board.IsSeatTrusted(me) &&
         noThree)
-        m_client->SendBuy3();
+        m_actions.BuyThree();
 }
 
 void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {

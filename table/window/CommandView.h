@@ -1,9 +1,10 @@
 #pragma once
 
 // What the player's commands ask of the table they are given at: the
-// window their dialogs open over, its buttons and chips, my situation at
-// the table (watcher, action mask, whether input is taken now), the
-// notices and sounds that answer a press, and the clock a command stops.
+// window their dialogs open over, its buttons and chips, the top of my
+// play, the notices and sounds that answer a press, and the clock a
+// command stops. My situation (watcher, action mask, whether input is
+// taken now) they read at the door of my actions (PlayerActions.h).
 // The table window is the one command view; the commands reach the hands,
 // panes and records through their own references.
 
@@ -31,11 +32,6 @@ public:
     virtual CSpriteButtonEx& Button(int index) = 0;
     virtual CSpriteButtonEx* PaneButton(int id) = 0;
 
-    // Whether I only watch, my action mask, and whether the table takes
-    // input now (not while cards fly).
-    virtual BOOL IsWatcher() const = 0;
-    virtual int MyMask() const = 0;
-    virtual BOOL IsInputAllowed() const = 0;
     // The top of my own part of the table, which a dialog stays above.
     virtual int MyPlayTop() = 0;
 

@@ -119,20 +119,12 @@ void CGameWnd::GetWatcherValues(int* beans, int* score) const {
 
 void CGameWnd::SetClient(CGameNetClient* client) {
     m_pClient = client;
+    m_actions.SetClient(client);
     m_records.SetClient(client);
     m_commands.SetClient(client);
     m_panes.SetClient(client);
     m_info.SetClient(client);
     m_marks.SetClient(client);
-}
-
-BOOL CGameWnd::IsWatcher() const {
-    // Without a client nothing can be sent: treat the table as watched.
-    return m_pClient == nullptr || m_fields.viewpoint.bWatcher;
-}
-
-int CGameWnd::MyMask() const {
-    return m_fields.viewpoint.MyMask(m_board);
 }
 
 POINT CGameWnd::ToScreen(POINT clientPoint) {

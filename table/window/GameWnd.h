@@ -25,6 +25,7 @@
 #include "table/cards/DealPaceWnd.h"
 #include "table/cards/TableCards.h"
 #include "table/client/GameWndLink.h"
+#include "table/client/PlayerActions.h"
 #include "table/common/GameWndIds.h"
 #include "table/common/TableWndFields.h"
 #include "table/panes/SeatDisplayWnd.h"
@@ -78,6 +79,8 @@ public:
     // The record handling that shows its records here, and the player's
     // commands its buttons, mouse and clocks give.
     CTableCommands& Commands() { return m_commands; }
+    // The door my seat's actions leave by, with the rule it checks.
+    CPlayerActions& Actions() { return m_actions; }
     CTableInfo& Info() { return m_info; }
     // The theme file's path without its extension: the folder of its pictures.
     static CString BitmapFolderOf(const CString& themeFile);
@@ -89,14 +92,10 @@ public:
     CCardLayout& Hands() { return m_hands; }
     CSpriteButtonEx& Button(int index) override { return m_buttons[index]; }
     static int ButtonIdOf(int index);
-    BOOL IsInputAllowed() const override { return m_bInputAllowed; }
     // The top of my own part of the table, in client coordinates: the play
     // buttons, my turn's clock while it runs and my hand with a card raised.
     // A pane or dialog that ends above it leaves my play in view.
     int MyPlayTop() override;
-    // Whether I only watch (always without a client) and my action mask.
-    BOOL IsWatcher() const override;
-    int MyMask() const override;
 
     // ---- what the network client asks of the table (CGameWndLink) ----
     HWND GetLinkWindow() const override { return m_hWnd; }
@@ -250,6 +249,7 @@ private:
     CGameLogic& m_board;
     CGameNetClient* m_pClient;
     CTableWndFields m_fields{m_board};
+    CPlayerActions m_actions{m_board, m_fields.viewpoint};
 
     CSpriteButtonEx m_buttons[kButtonCount];
     POSITION m_deck[kDeckSize] = {};
@@ -264,7 +264,6 @@ private:
     CDealPaceWnd m_dealPace;
     CTableCards m_tableCards{*this, m_fields};
     CWnd* m_pMagnifier = nullptr;
-    BYTE m_bInputAllowed = 1;
     CCardLayout m_hands{*this, m_fields};
 
     // Input values.
@@ -280,9 +279,9 @@ private:
     // What the marks, panes and information ask of the window besides.
     CTableWndHost m_host{*this};
     friend class CTableWndHost;
-    CTableRecords m_records{m_board, m_fields.viewpoint, *this, m_marks, m_panes};
-    CTablePanes m_panes{m_board, *this, m_host, m_fields, m_records};
+    CTableRecords m_records{m_board, m_fields.viewpoint, *this, m_marks, m_panes, m_actions};
+    CTablePanes m_panes{m_board, *this, m_host, m_fields, m_records, m_actions};
     CTableInfo m_info{m_board, *this, m_host, m_fields, m_records};
     CTableMarks m_marks{m_board, *this, m_host, m_fields, m_panes};
-    CTableCommands m_commands{m_board, m_fields, *this, m_hands, m_panes, m_records};
+    CTableCommands m_commands{m_board, m_fields, *this, m_hands, m_panes, m_records, m_actions};
 };

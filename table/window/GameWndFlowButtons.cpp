@@ -68,8 +68,8 @@ void CGameWnd::UpdateActionButtons(int state, int mask, BOOL show) {
         m_buttons[kBtnTrust].Enable(FALSE);
         m_buttons[kBtnTrust].Show(FALSE);
     }
-    if (!show || !m_bInputAllowed || m_fields.viewpoint.bWatcher || mask == 0 || !IsSeat(me) ||
-        m_board.IsSeatTrusted(me) || m_board.IsSeatOut(me))
+    if (!show || !m_actions.IsInputAllowed() || m_fields.viewpoint.bWatcher || mask == 0 ||
+        !IsSeat(me) || m_board.IsSeatTrusted(me) || m_board.IsSeatOut(me))
         return;
     const int raised = m_hands.CountSelected();
     switch (state) {

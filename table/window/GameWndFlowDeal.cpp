@@ -64,6 +64,6 @@ void CGameWnd::ShowDeckBacksLeft() {
 void CGameWnd::OnDealEnd() {
     if (m_fields.viewpoint.nCardOrder)
         m_hands.SortCardbyWeight(TRUE);
-    m_bInputAllowed = 1;
+    m_actions.AllowInput(true);
     m_dealDone();
 }

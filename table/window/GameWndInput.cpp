@@ -10,8 +10,8 @@
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/GameWndActionRules.h"
+#include "table/window/GameWnd.h"
 
 #include <cstring>
 
@@ -43,12 +43,12 @@ void CGameWnd::RequestSeatChange(int seat, int watch) {
 
 void CGameWnd::OnLButtonDownEx(UINT, int x, int y) {
     const bool running = m_board.GetGameState() != kStateWaitStart;
-    if ((m_board.GetRuleFlags() & kRuleChatWatchTarget) && (!running || IsWatcher())) {
+    if ((m_board.GetRuleFlags() & kRuleChatWatchTarget) && (!running || m_actions.IsWatcher())) {
         const int view = m_info.NameLineViewAt(POINT{x, y});
         if (view >= 0) {
             const int seat = m_fields.viewpoint.SeatOfView(view);
             const DWORD now = GetTickCount();
-            switch (SeatClickFor(seat, m_fields.viewpoint.nMySeat, IsWatcher(),
+            switch (SeatClickFor(seat, m_fields.viewpoint.nMySeat, m_actions.IsWatcher(),
                                  SeatTaken(m_board, seat), running, now - m_dwSeatChangeTick)) {
             case SeatClick::kNothing:
                 return;
@@ -72,7 +72,7 @@ void CGameWnd::OnLButtonDownEx(UINT, int x, int y) {
     POSITION hit = HitTest(x, y);
     if (hit == nullptr)
         return;
-    if (!m_bInputAllowed) {
+    if (!m_actions.IsInputAllowed()) {
         ::ReleaseCapture();
         return;
     }
@@ -83,7 +83,7 @@ void CGameWnd::OnLButtonDownEx(UINT, int x, int y) {
         m_bReelPressed = 1;
     else if (id == kLastCardPaneSprite)
         m_bLastCardPressed = 1;
-    else if (!IsWatcher() && IsPickingState(m_board.GetGameState(), MyMask())) {
+    else if (!m_actions.IsWatcher() && IsPickingState(m_board.GetGameState(), m_actions.MyMask())) {
         m_fields.bDragging = TRUE;
         m_ptDragStart = POINT{x, y};
     }
@@ -101,7 +101,7 @@ void CGameWnd::OnMouseMoveEx(UINT, int x, int y) {
         return;
     }
     const bool running = m_board.GetGameState() != kStateWaitStart;
-    if (running && !IsWatcher())
+    if (running && !m_actions.IsWatcher())
         return;
     const int view = m_info.NameLineViewAt(POINT{x, y});
     if (view < 0)
@@ -153,7 +153,7 @@ void CGameWnd::OnLButtonUpEx(UINT, int x, int y) {
     // would stay open as a drag). Picking cards sends nothing; the records
     // still wait for the window's ready flag.
     ::ReleaseCapture();
-    if (!m_bInputAllowed)
+    if (!m_actions.IsInputAllowed())
         return;
     if (m_bResultPressed) {
         m_bResultPressed = 0;
@@ -170,8 +170,8 @@ void CGameWnd::OnLButtonUpEx(UINT, int x, int y) {
         m_panes.ShowLastCardPane(FALSE);
     }
     const int state = m_board.GetGameState();
-    const int mask = MyMask();
-    if (IsWatcher() || !IsPickingState(state, mask))
+    const int mask = m_actions.MyMask();
+    if (m_actions.IsWatcher() || !IsPickingState(state, mask))
         return;
     PickCards(x, y);
     UpdateActionButtons(state, mask, TRUE);
@@ -179,7 +179,7 @@ void CGameWnd::OnLButtonUpEx(UINT, int x, int y) {
 
 void CGameWnd::OnRButtonDownEx(UINT, int, int) {
     const int state = m_board.GetGameState();
-    switch (RightClickPlayFor(state, MyMask(), m_hands.CountSelected() > 0)) {
+    switch (RightClickPlayFor(state, m_actions.MyMask(), m_hands.CountSelected() > 0)) {
     case RightClickPlay::kTakeOut:
         m_commands.OnTakeOut();
         break;

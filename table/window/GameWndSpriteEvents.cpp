@@ -33,7 +33,7 @@ CCompletion CGameWnd::AfterResort(CCompletion done) {
 }
 
 void CGameWnd::ResetCardSprites() {
-    m_bInputAllowed = 0;
+    m_actions.AllowInput(false);
     m_hands.ClearHand();
     m_nCardsToDeal = kDealCount;
     ShowDeckBacksLeft();

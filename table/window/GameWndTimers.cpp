@@ -23,8 +23,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         break;
     case kTurnTimeoutTimer:
         KillTimer(kTurnTimeoutTimer);
-        if (m_pClient != nullptr)
-            m_pClient->SendTimeTick();
+        m_actions.TellTimeOver();
         break;
     case kCardsSettledTimer:
         KillTimer(kCardsSettledTimer);
@@ -35,8 +34,7 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         break;
     case kAutoStartTimer:
         KillTimer(kAutoStartTimer);
-        if (m_pClient != nullptr)
-            m_pClient->SendStart(m_records.GetMultiple());
+        m_actions.StartForMe(m_records.GetMultiple());
         break;
     case kRoundEndTimer:
         KillTimer(kRoundEndTimer);

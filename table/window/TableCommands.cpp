@@ -6,17 +6,17 @@
 #include "sprite/AppServices.h"
 #include "sprite/SpriteButton.h"
 #include "table/cards/CardLayout.h"
-#include "table/window/CommandView.h"
 #include "table/client/GameNetClient.h"
+#include "table/client/PlayerActions.h"
 #include "table/common/GameRecordWords.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/common/GameWndIds.h"
 #include "table/common/GameWndInfoText.h"
+#include "table/common/TableWndFields.h"
 #include "table/panes/TablePanes.h"
 #include "table/records/TableRecords.h"
-#include "table/common/TableWndFields.h"
+#include "table/window/CommandView.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,32 +35,9 @@ int CTableCommands::SelectedCodes(int* codes) const {
     return m_hands.GetSelectedCards(codes, kHandSize);
 }
 
-int CTableCommands::SendPlay(int kind, const int* codes, int count) {
-    // Until the table moves on (a new play counter or a new mask) the same
-    // play pressed again would only be refused by the server; another one
-    // goes (a pass after a take out the table left unanswered). Once the
-    // clock handed the turn to the table, nothing more goes in it.
-    const int counter = m_board.GetPlayCounter();
-    const int mask = m_view.MyMask();
-    std::vector<int> cards;
-    if (codes != nullptr && count > 0)
-        cards.assign(codes, codes + count);
-    std::sort(cards.begin(), cards.end());
-    if (m_sent.counter == counter && m_sent.mask == mask &&
-        (m_sent.handedOver || (m_sent.kind == kind && m_sent.cards == cards))) {
-        WriteLog("The table refused play of kind %d: it went out already in this turn", kind);
-        return kActionSent;
-    }
-    const int result = m_client->SendAction(kind, codes, count);
-    if (result == kActionSent)
-        m_sent = SentPlay{counter, mask, kind, std::move(cards), false};
-    return result;
-}
-
 void CTableCommands::PlaySelected(int kind) {
-    if (m_view.IsWatcher() || !m_view.IsInputAllowed())
-        return;
-    if ((m_view.MyMask() & (kActionTakeOut | kActionShao)) == 0)
+    // The rule asked before the cards are read: a refused play says nothing.
+    if (!m_actions.MayPlay(kind))
         return;
     int codes[kHandSize];
     const int count = SelectedCodes(codes);
@@ -72,7 +49,7 @@ void CTableCommands::PlaySelected(int kind) {
         ShowStringNotice(IDS_SHAO_NEEDS_JOKER);
         return;
     }
-    const int result = SendPlay(kind, codes, count);
+    const int result = m_actions.Play(kind, codes, count);
     if (result == kActionSent)
         return;
     // The cards stay raised so that the player can mend the choice.
@@ -80,14 +57,11 @@ void CTableCommands::PlaySelected(int kind) {
     m_view.PlayGameSound("wrong.wav");
 }
 
-void CTableCommands::SendNoCardPlay(int kind, int maskBit) {
-    // A right click by the leader of a round must not send a pass the
-    // referee can only refuse.
-    if (m_view.IsWatcher() || !m_view.IsInputAllowed() || (m_view.MyMask() & maskBit) == 0)
-        return;
-    if (SendPlay(kind, nullptr, 0) != kActionSent)
-        return;
-    m_hands.ClearSelection();
+void CTableCommands::SendNoCardPlay(int kind) {
+    // A right click by the leader of a round sends no pass the referee can
+    // only refuse: the door's rule holds it back.
+    if (m_actions.Play(kind, nullptr, 0) == kActionSent)
+        m_hands.ClearSelection();
 }
 
 void CTableCommands::OnTakeOut() {
@@ -99,19 +73,19 @@ void CTableCommands::OnShaoPai() {
 }
 
 void CTableCommands::OnPass() {
-    SendNoCardPlay(kActionPass, kActionPass);
+    SendNoCardPlay(kActionPass);
 }
 
 void CTableCommands::OnRangpai() {
-    SendNoCardPlay(kActionLet, kActionLet);
+    SendNoCardPlay(kActionLet);
 }
 
 void CTableCommands::OnGaveUp() {
-    SendNoCardPlay(kActionGiveUp, kActionGiveUp);
+    SendNoCardPlay(kActionGiveUp);
 }
 
 void CTableCommands::OnSearch() {
-    if (m_view.IsWatcher() || !m_view.IsInputAllowed())
+    if (!m_actions.MayAct())
         return;
     const int seat = m_fields.viewpoint.nMySeat;
     const std::vector<tagPLAYENTRY>& plays = m_board.GetPlayList();
@@ -126,7 +100,7 @@ void CTableCommands::OnSearch() {
         m_nHintPlays = plays.size();
         m_hintToBeat = toBeat;
     }
-    const int mask = m_view.MyMask();
+    const int mask = m_actions.MyMask();
     if (!m_hints.empty()) {
         if (m_nHintIndex < 0 || m_nHintIndex >= int(m_hints.size()))
             m_nHintIndex = 0;
@@ -138,32 +112,30 @@ void CTableCommands::OnSearch() {
     } else if (mask & kActionGiveUp) {
         OnGaveUp();
     }
-    m_view.UpdateActionButtons(m_board.GetGameState(), m_view.MyMask(), TRUE);
+    m_view.UpdateActionButtons(m_board.GetGameState(), m_actions.MyMask(), TRUE);
     m_view.PlayGameSound("button.wav");
 }
 
-void CTableCommands::SendPoint(int value) {
-    if (m_view.IsWatcher())
-        return;
-    int32_t record[7] = {0x908, 20, 0, value, m_fields.viewpoint.nMySeat, 0, 0};
-    m_client->SendBuiltRecord(int(sizeof record), record);
-    m_view.StopCountdown();
+void CTableCommands::SendPoint(bool yes) {
+    if (m_actions.Point(yes))
+        m_view.StopCountdown();
 }
 
 void CTableCommands::OnDeclPoint() {
-    SendPoint(1);
+    SendPoint(true);
 }
 
 void CTableCommands::OnDeclPointOpen() {
-    SendPoint(1);
+    SendPoint(true);
 }
 
 void CTableCommands::OnDeclNoPoint() {
-    SendPoint(0);
+    SendPoint(false);
 }
 
 void CTableCommands::OnReturnTributeCmd() {
-    if (m_view.IsWatcher())
+    // A watcher is told nothing of a return that is not his.
+    if (m_actions.IsWatcher())
         return;
     int codes[kHandSize];
     const int count = SelectedCodes(codes);
@@ -183,8 +155,7 @@ void CTableCommands::OnReturnTributeCmd() {
         return;
     const tagPENDINGTRIBUTE& entry = m_records.PendingTributes().front();
     if (ReturnCountFits(entry.nCount, count)) {
-        m_client->SendReturnTribute(entry.nTargetSeat, m_fields.viewpoint.nMySeat, cards, count,
-                                    entry.nKind);
+        m_actions.ReturnTribute(entry.nTargetSeat, cards, count, entry.nKind);
         return;
     }
     char format[512] = {};
@@ -200,26 +171,24 @@ void CTableCommands::OnReturnTributeCmd() {
 
 void CTableCommands::OnPayTribute() {
     m_view.StopCountdown();
-    m_client->SendPayTribute();
+    m_actions.PayTribute();
 }
 
 void CTableCommands::OnBuyThree() {
-    m_client->SendBuy3();
+    m_actions.BuyThree();
 }
 
 void CTableCommands::OnRevolutionCmd(BOOL yes) {
     m_view.StopCountdown();
-    m_client->SendRevolution(yes ? 1 : 0);
+    m_actions.Revolution(yes != FALSE);
 }
 
 void CTableCommands::OnGousijiCmd(BOOL yes) {
     m_view.StopCountdown();
-    m_client->SendGousiji(yes ? 1 : 0);
+    m_actions.Gousiji(yes != FALSE);
 }
 
 void CTableCommands::SendCue(BOOL left) {
-    if (m_view.IsWatcher())
-        return;
     int codes[kHandSize];
     const int count = left ? m_hands.GetSelectedLeft(codes, kHandSize)
                            : m_hands.GetSelectedRight(codes, kHandSize);
@@ -229,7 +198,10 @@ void CTableCommands::SendCue(BOOL left) {
         return;
     const int teammate = left ? CGameLogic::GetNextTeammate(m_fields.viewpoint.nMySeat)
                               : CGameLogic::GetPrevTeammate(m_fields.viewpoint.nMySeat);
-    if (!m_client->SendCue(teammate, codes, count)) {
+    const int result = m_actions.Cue(teammate, codes, count);
+    if (result == kActionNotNow)
+        return;
+    if (result == 0) {
         m_view.ShowNotice("您提示错误！");
         m_view.PlayGameSound("wrong.wav");
         return;
@@ -255,7 +227,7 @@ void CTableCommands::OnTrust() {
     if (m_board.GetGameState() == kStateWaitStart)
         return;
     m_view.Button(kBtnTrust).Enable(FALSE);
-    m_client->SendTrust(1, 0);
+    m_actions.Trust(true);
 }
 
 void CTableCommands::OnTrustExit() {
@@ -267,17 +239,16 @@ void CTableCommands::OnTrustExit() {
         return;
     }
     m_view.Button(kBtnTrustExit).Enable(FALSE);
-    m_client->SendTrust(0, 0);
+    m_actions.Trust(false);
 }
 
 void CTableCommands::OnStartCmd() {
-    if (m_view.IsWatcher())
-        return;
-    m_client->SendStart(m_records.GetMultiple());
+    m_actions.Start(m_records.GetMultiple());
 }
 
 void CTableCommands::OnChip(UINT id) {
-    if (m_view.IsWatcher())
+    // A watcher's chips stay as they are.
+    if (m_actions.IsWatcher())
         return;
     const int multiple = int(id) - kChipBaseId;
     // Only the five chips are multiples one may choose.
@@ -289,19 +260,15 @@ void CTableCommands::OnChip(UINT id) {
         if (auto* old = m_view.PaneButton(kChipBaseId + chosen))
             old->SetCheck(FALSE, TRUE);
     m_records.SetMultiple(multiple);
-    m_client->SendStart(multiple);
+    m_actions.Start(multiple);
 }
 
 void CTableCommands::AnswerClock(int event) {
     const int seat = m_fields.viewpoint.nMySeat;
-    switch (ClockAnswerFor(event, m_view.MyMask(), m_board.IsSeatTrusted(seat),
-                           m_view.IsWatcher() != FALSE)) {
+    switch (ClockAnswerFor(event, m_actions.MyMask(), m_board.IsSeatTrusted(seat),
+                           m_actions.IsWatcher())) {
     case ClockAnswer::kTrustOn:
-        if (!m_view.IsWatcher()) {
-            m_client->SendTrust(1, 1);
-            // The turn is over for me: a late press must not play as well.
-            m_sent = SentPlay{m_board.GetPlayCounter(), m_view.MyMask(), 0, {}, true};
-        }
+        m_actions.HandOverTurn();
         break;
     case ClockAnswer::kPass:
         OnPass();

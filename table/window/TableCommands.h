@@ -5,7 +5,9 @@
 // buying a three, the cues to partners, trusteeship, start and the chips,
 // and the answers a clock gives when it runs out; and the table's own
 // commands: its dialogs, the sound panel and the pane toggles. Each checks
-// my situation first and refuses with a notice where the rules say no; the
+// what the cards and the table's rules say and refuses with a notice where
+// they say no; what goes out leaves by the door of my actions
+// (PlayerActions.h), which holds the rule of who may act when. The
 // table's state changes only when the records come back. They reach the
 // player through the table window's buttons, mouse and clocks, and act on
 // the table through its command view (CommandView.h).
@@ -19,6 +21,7 @@ class CCardLayout;
 class CCommandView;
 class CGameLogic;
 class CGameNetClient;
+class CPlayerActions;
 class CTablePanes;
 class CTableRecords;
 struct CTableWndFields;
@@ -27,11 +30,12 @@ class CTableCommands {
 public:
     // The commands check my situation on the board and the window's fields
     // (my seat, the layout), raise and read my hand's cards, toggle the
-    // panes and keep my multiple in the record handling.
+    // panes, keep my multiple in the record handling and send by the door.
     CTableCommands(CGameLogic& board, const CTableWndFields& fields, CCommandView& view,
-                   CCardLayout& hands, CTablePanes& panes, CTableRecords& records)
+                   CCardLayout& hands, CTablePanes& panes, CTableRecords& records,
+                   CPlayerActions& actions)
         : m_board(board), m_fields(fields), m_view(view), m_hands(hands), m_panes(panes),
-          m_records(records) {}
+          m_records(records), m_actions(actions) {}
     CTableCommands(const CTableCommands&) = delete;
     CTableCommands& operator=(const CTableCommands&) = delete;
 
@@ -84,13 +88,11 @@ private:
     void ShowStringNotice(UINT id);
     // My raised cards into a kHandSize buffer; their count.
     int SelectedCodes(int* codes) const;
-    // A play of the kind with the cards; the play sender's result.
-    int SendPlay(int kind, const int* codes, int count);
-    // Take out (16) or shao (4) of the raised cards.
+    // Take out or shao of the raised cards.
     void PlaySelected(int kind);
-    // Pass, let or give up: only with the mask's bit and while input is allowed.
-    void SendNoCardPlay(int kind, int maskBit);
-    void SendPoint(int value);
+    // Pass, let or give up; the raised cards come down when it went.
+    void SendNoCardPlay(int kind);
+    void SendPoint(bool yes);
     // The cards raised in a partner's shown hand as a cue to that partner.
     void SendCue(BOOL left);
 
@@ -100,6 +102,8 @@ private:
     CCardLayout& m_hands;
     CTablePanes& m_panes;
     CTableRecords& m_records;
+    CPlayerActions& m_actions;
+    // Read for the exchange dialog's amount only; nothing is sent through it.
     CGameNetClient* m_client = nullptr;
     // Search's hints, the next one to raise, and the round the list was
     // found for: its plays and the play to beat.
@@ -107,15 +111,4 @@ private:
     std::vector<CardType> m_hints;
     size_t m_nHintPlays = 0;
     CardType m_hintToBeat = 0;
-    // My last play that went out: the play counter and my mask then (-1
-    // none), its kind and cards (sorted), and whether the clock handed the
-    // turn to the table instead.
-    struct SentPlay {
-        int counter = -1;
-        int mask = -1;
-        int kind = 0;
-        std::vector<int> cards;
-        bool handedOver = false;
-    };
-    SentPlay m_sent;
 };

@@ -6,15 +6,16 @@
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteButton.h"
 #include "table/cards/CardLayout.h"
-#include "table/window/CommandView.h"
 #include "table/client/GameNetClient.h"
+#include "table/client/PlayerActions.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/common/GameWndIds.h"
 #include "table/common/TableAppLink.h"
-#include "table/window/TableCommands.h"
+#include "table/common/TableWndFields.h"
 #include "table/panes/TablePanes.h"
 #include "table/records/TableRecords.h"
-#include "table/common/TableWndFields.h"
+#include "table/window/CommandView.h"
+#include "table/window/TableCommands.h"
 
 void CTableCommands::OnHistory() {
     CTableAppLink& app = TableApp();
@@ -39,7 +40,7 @@ void CTableCommands::OnHistory() {
 }
 
 void CTableCommands::OnTakeChance() {
-    if (m_view.IsWatcher())
+    if (m_actions.IsWatcher())
         return;
     CTableAppLink& app = TableApp();
     if (!app.HasTakeChanceDialog() && !app.CreateTakeChanceDialog(m_view.DialogParent()))
@@ -56,7 +57,7 @@ void CTableCommands::OnExchange() {
 }
 
 void CTableCommands::OnSound() {
-    if (m_view.IsWatcher() || m_fields.pLayout == nullptr)
+    if (m_actions.IsWatcher() || m_fields.pLayout == nullptr)
         return;
     const CSpritePos& at = m_fields.pLayout->m_gameWndButtons[CGameLayout::GB_SOUND].m_pos;
     POINT point = m_view.ToScreen(ResolvePos(at));

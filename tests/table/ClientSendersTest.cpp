@@ -54,6 +54,7 @@ TEST_F(ClientSenders, AWatcherSendsNothingAndGetsItsResults) {
     client.SendTrust(1, 0);
     client.SendRevolution(1);
     client.SendGousiji(1);
+    client.SendPoint(1);
     client.SendWatcherCanSeeMyCard(1);
     client.SendBuy3();
     client.SendPayTribute();

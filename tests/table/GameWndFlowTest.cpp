@@ -90,14 +90,14 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
     // The tick at which each back of the deck went.
     std::vector<int> hiddenAt(kDeckSize, -1);
     int ticks = 0;
-    while (!wnd->IsInputAllowed() && ticks < 5000) {
+    while (!wnd->Actions().IsInputAllowed() && ticks < 5000) {
         Tick();
         ++ticks;
         for (int i = 0; i < kDeckSize; ++i)
             if (hiddenAt[i] < 0 && !BackShown(i))
                 hiddenAt[i] = ticks;
     }
-    ASSERT_TRUE(wnd->IsInputAllowed()) << "the deal never ended";
+    ASSERT_TRUE(wnd->Actions().IsInputAllowed()) << "the deal never ended";
     EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     ASSERT_EQ(table->dealtSeats.size(), 216u);
     EXPECT_EQ(BacksShown(), 0) << "every back of the deck went";
@@ -125,7 +125,7 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
 TEST_F(GameWndFlowTest, ATableDestroyedMidDealLetsTheSocketReadAgain) {
     StartDeal();
     Tick(30);
-    ASSERT_FALSE(wnd->IsInputAllowed()) << "the deal is still under way";
+    ASSERT_FALSE(wnd->Actions().IsInputAllowed()) << "the deal is still under way";
     ASSERT_TRUE(client.ReceiveGate().IsHeld());
     wnd->DestroyWindow();
     wnd = nullptr;
@@ -148,7 +148,7 @@ void KeepGateErrors(platform::TraceChannel channel, int level, LPCSTR line) {
 
 TEST_F(GameWndFlowTest, AForgottenReleaseIsToldWhileTheTableWaits) {
     ASSERT_TRUE(CreateTable());
-    // A record whose presentation never releases the gate.
+    // A record whose presentation never ends.
     client.ReceiveGate().Hold(CReceiveGate::kRecord);
     // Outside a test run the table traces it once and goes on waiting.
     setenv("PELLOR_ASSERTS", "0", 1);

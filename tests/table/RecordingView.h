@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace table_test {
@@ -32,17 +33,16 @@ public:
 
     // The running animations end, in order.
     void EndAnimations() {
-        std::vector<CCompletion> ending = std::move(running);
-        running.clear();
-        for (CCompletion& done : ending)
+        for (CCompletion& done : std::exchange(running, {}))
             done();
         CheckGate("after the animations ended");
     }
     // The round-end step's completion, for the step the test runs.
-    CCompletion TakeRoundEnd() {
-        CCompletion done = std::move(roundEnd);
-        roundEnd = CCompletion();
-        return done;
+    CCompletion TakeRoundEnd() { return std::exchange(roundEnd, CCompletion()); }
+    // What a record held for presents carries the record's end.
+    void Presents(const CCompletion& done, const char* name) const {
+        if (gate != nullptr && gate->IsHeld(CReceiveGate::kRecord))
+            EXPECT_TRUE(done.IsPending()) << name << " started without its record's completion";
     }
     // The gate holds for a record while, and only while, something shown
     // keeps its completion.
@@ -72,25 +72,20 @@ public:
     }
     void TakeUpSeatCards(int seat) override { Log("TakeUpSeatCards", seat); }
     void ClearTableCards() override { Log("ClearTableCards"); }
-    void CollectRound(CCompletion done) override {
-        Log("CollectRound");
-        Fly(std::move(done));
-    }
+    void CollectRound(CCompletion done) override { Fly(std::move(done), "CollectRound"); }
     void IntributeFlyCard(int from, const int*, int count, int to, CCompletion done) override {
-        Log("IntributeFlyCard", from, count, to);
-        Fly(std::move(done));
+        Fly(std::move(done), "IntributeFlyCard", from, count, to);
     }
     void FlyCards(int from, int to, int, CCompletion done) override {
-        Log("FlyCards", from, to);
-        Fly(std::move(done));
+        Fly(std::move(done), "FlyCards", from, to);
     }
     void SwapFlyCards(int a, int, int b, int, CCompletion done) override {
-        Log("SwapFlyCards", a, b);
-        Fly(std::move(done));
+        Fly(std::move(done), "SwapFlyCards", a, b);
     }
     // The shuffle and the deal always take their time.
     void StartDeal(const int*, int count, int seat, CCompletion done) override {
         Log("StartDeal", count, seat);
+        Presents(done, "StartDeal");
         running.push_back(std::move(done));
     }
     void ClearCues() override { Log("ClearCues"); }
@@ -133,6 +128,7 @@ public:
     void StartTurnTimeout(int seconds) override { Log("StartTurnTimeout", seconds); }
     void StartRoundEnd(CCompletion done) override {
         Log("StartRoundEnd");
+        Presents(done, "StartRoundEnd");
         roundEnd = std::move(done);
     }
     void RepaintPlates() override { Log("RepaintPlates"); }
@@ -184,7 +180,9 @@ public:
     void PassPluginData(const void*) override { Log("PassPluginData"); }
 
 private:
-    void Fly(CCompletion done) {
+    template <class... Numbers> void Fly(CCompletion done, const char* name, Numbers... numbers) {
+        Log(name, numbers...);
+        Presents(done, name);
         if (flightsFly)
             running.push_back(std::move(done));
         else

@@ -113,6 +113,7 @@ protected:
         client.m_bOption = FALSE;
         viewpoint.nMySeat = kMe;
         records.SetClient(&client);
+        actions.SetClient(&client);
         link.records = &records;
         link.receiveGate = &client.ReceiveGate();
         link.view = &view;
@@ -163,7 +164,8 @@ protected:
     TestTableApp app;
     RecordingView view;
     TableViewpoint viewpoint;
-    CTableRecords records{board, viewpoint, view, view, view};
+    CPlayerActions actions{board, viewpoint};
+    CTableRecords records{board, viewpoint, view, view, view, actions};
     std::vector<platform_test::Delivered> linkLog;
     DispatchingLink link;
 };

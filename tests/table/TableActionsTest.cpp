@@ -249,32 +249,17 @@ TEST_F(TableActionsTest, AReturnWithoutACountStillFitsTheRecord) {
 }
 
 TEST_F(TableActionsTest, AWatcherSendsNothingFromAnyButton) {
+    // The table's own rule refuses every press of a watcher: the client
+    // here would still send.
     client.m_bWatcher = TRUE;
     wnd->UpdateViewpoint();
+    client.m_bWatcher = FALSE;
     GiveHand({kFourA, kFourB});
     MyTurn(0xFFFF);
     Raise(kFourA);
-    for (int id : std::initializer_list<int>{kCmdTakeOut,
-                                             kCmdShaoPai,
-                                             kCmdPass,
-                                             kCmdGaveUp,
-                                             kCmdRangpai,
-                                             kCmdSearch,
-                                             kCmdDeclPoint,
-                                             kCmdDeclNoPoint,
-                                             kCmdDeclPointOpen,
-                                             kCmdLeftCue,
-                                             kCmdRightCue,
-                                             kCmdStart,
-                                             kCmdRStart,
-                                             401,
-                                             402,
-                                             416,
-                                             kCmdTakeChance,
-                                             kCmdSound,
-                                             kCmdReturnTribute,
-                                             kCmdTrust,
-                                             kCmdTrustExit})
+    for (int id = kCmdTrust; id <= kCmdDeclPointOpen; ++id)
+        Command(id);
+    for (int id : {int(kCmdStart), int(kCmdRStart), 401, 402, 416})
         Command(id);
     EXPECT_TRUE(client.sent.empty());
 }

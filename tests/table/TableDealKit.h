@@ -20,9 +20,9 @@ protected:
     // card.
     bool StartDealRecord() {
         this->Deliver(*DealOf36());
-        for (int t = 0; t < 1000 && this->wnd->IsInputAllowed(); ++t)
+        for (int t = 0; t < 1000 && this->wnd->Actions().IsInputAllowed(); ++t)
             this->Tick();
-        return !this->wnd->IsInputAllowed();
+        return !this->wnd->Actions().IsInputAllowed();
     }
     // Ticks until the deal has ended and receiving goes on; whether it did.
     bool RunDealOut() {

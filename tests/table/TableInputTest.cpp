@@ -292,7 +292,7 @@ TEST_F(TableInputEventsTest, TheShuffleStartsTheDealWithTheWholeDeck) {
     wnd->FinishAnimation(wnd->FindSpritePos(kShuffleSprite));
     EXPECT_TRUE(wnd->Hands().GetHand().empty());
     EXPECT_FALSE(!wnd->ReceiveGate().IsHeld());
-    EXPECT_FALSE(wnd->IsInputAllowed());
+    EXPECT_FALSE(wnd->Actions().IsInputAllowed());
     for (int i = 0; i < kDeckSize; ++i) {
         ASSERT_NE(Sprite(kDeckSpriteBase + i), nullptr) << i;
         EXPECT_GE(Sprite(kDeckSpriteBase + i)->nChannel, 0) << "shown " << i;

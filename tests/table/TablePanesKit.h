@@ -42,6 +42,7 @@ protected:
         fields.pLayout = &layout;
         fields.viewpoint.nMySeat = client.m_nMySeat = kMe;
         panes.SetClient(&client);
+        actions.SetClient(&client);
         panes.SetLayoutFile(kLayoutFile.c_str());
     }
     void TearDown() override {
@@ -68,9 +69,10 @@ protected:
     sprite_test::TestSpriteWnd wnd;
     CTableWndFields fields{board};
     RecordingView view;
-    CTableRecords records{board, fields.viewpoint, view, view, view};
+    CPlayerActions actions{board, fields.viewpoint};
+    CTableRecords records{board, fields.viewpoint, view, view, view, actions};
     StandInPaneHost host;
-    CTablePanes panes{board, wnd, host, fields, records};
+    CTablePanes panes{board, wnd, host, fields, records, actions};
 };
 
 } // namespace table_test

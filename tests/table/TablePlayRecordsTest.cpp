@@ -105,7 +105,7 @@ TEST_F(TablePlays, APlayThatCannotBeDecipheredOrNamesACardBeyondTheDecksIsRefuse
 }
 
 // The cards of a tribute fly between the seats, as on the window: the
-// flight's end opens the gate.
+// flight's end ends the record.
 class TableTributes : public RecordsOnViewTest {
 protected:
     void SetUp() override {

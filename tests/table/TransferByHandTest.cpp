@@ -258,7 +258,7 @@ protected:
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
-                    return !wnd->ReceiveGate().IsHeld() && wnd->IsInputAllowed() &&
+                    return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed() &&
                            board.GetGameState() == kStatePlay &&
                            (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
