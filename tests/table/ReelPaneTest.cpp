@@ -34,12 +34,12 @@ protected:
         canvas.Fill(kFelt);
         DrawWhole(pane, canvas, 0, 0, CReelPaneImage::kFrames - 1);
     }
-    // The rows, top to bottom, where a band of the colour begins within the
-    // columns [left, right).
-    std::vector<int> BandTops(COLORREF colour, int left, int right) {
+    // The rows of [top, bottom), top to bottom, where a band of the colour
+    // begins within the columns [left, right).
+    std::vector<int> BandTops(COLORREF colour, int left, int right, int top = 0, int bottom = 580) {
         std::vector<int> tops;
         bool before = false;
-        for (int y = 0; y < canvas.height(); ++y) {
+        for (int y = top; y < bottom; ++y) {
             bool ink = false;
             for (int x = left; x < right && !ink; ++x)
                 ink = Near(canvas.At(x, y), Rgb(colour), 24);
@@ -52,11 +52,7 @@ protected:
     // The entries' markers left of the text column, and the entries' words in it.
     std::vector<int> Markers() { return BandTops(kMark, 45, 63); }
     std::vector<int> TextLines(int top, int bottom) {
-        std::vector<int> lines;
-        for (int y : BandTops(kWords, 63, 403))
-            if (y >= top && y < bottom)
-                lines.push_back(y);
-        return lines;
+        return BandTops(kWords, 63, 403, top, bottom);
     }
     // The right end of the words' ink in the rows [top, bottom).
     int InkRight(int top, int bottom) {

@@ -5,6 +5,7 @@
 #include "table/panes/ResultPaneImage.h"
 #include "tests/table/TableTestKit.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -81,6 +82,16 @@ TEST(ResultPaneTest, NamesFallBackToTheUserNameAndAreReadBounded) {
     EXPECT_EQ(pane.RowName(0), "玩家0");
 }
 
+// The text's ink in a row's cell of the pane drawn at (x0, y0).
+std::vector<bool> CellInk(const GdiCanvas& canvas, int x0, int y0, int row, int left, int right) {
+    const RECT box = CResultPaneImage::RowBox(row, left, right);
+    std::vector<bool> ink;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            ink.push_back(Near(canvas.At(x0 + x, y0 + y), kTextInk, 40));
+    return ink;
+}
+
 // The text's ink in each row's place cell of the default pane, drawn for
 // my seat 0 with the places, by seat; all false where no word is written.
 std::map<int, std::vector<bool>> PlaceInk(const int places[kSeatCount]) {
@@ -96,12 +107,8 @@ std::map<int, std::vector<bool>> PlaceInk(const int places[kSeatCount]) {
     int seats[kSeatCount];
     EXPECT_TRUE(ResultRowSeats(0, seats));
     std::map<int, std::vector<bool>> ink;
-    for (int row = 0; row < kSeatCount; ++row) {
-        const RECT box = CResultPaneImage::RowBox(row, 160, 233);
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                ink[seats[row]].push_back(Near(canvas.At(x, y), kTextInk, 40));
-    }
+    for (int row = 0; row < kSeatCount; ++row)
+        ink[seats[row]] = CellInk(canvas, 0, 0, row, 160, 233);
     return ink;
 }
 
@@ -172,12 +179,8 @@ TEST(ResultPaneTest, DefaultThemePaneWritesEveryRowInsideItsCells) {
     // Each row has its name, place word and two scores: ink in each cell.
     for (int row = 0; row < kSeatCount; ++row)
         for (const auto& column : {std::pair{43, 147}, {160, 233}, {247, 320}, {330, 434}}) {
-            const RECT box = CResultPaneImage::RowBox(row, column.first, column.second);
-            int cellInk = 0;
-            for (int y = box.top; y < box.bottom; ++y)
-                for (int x = box.left; x < box.right; ++x)
-                    cellInk += Near(canvas.At(10 + x, 10 + y), kTextInk, 40);
-            EXPECT_GT(cellInk, 5) << "row " << row << " x " << column.first;
+            const std::vector<bool> ink = CellInk(canvas, 10, 10, row, column.first, column.second);
+            EXPECT_GT(std::count(ink.begin(), ink.end(), true), 5) << row << " x " << column.first;
         }
     SaveSheet("pane_result.png", CanvasImage(canvas));
 

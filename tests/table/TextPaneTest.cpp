@@ -24,22 +24,17 @@ TEST(PaneTextFormatTest, OnlyOneIntegerFieldIsFormatted) {
     EXPECT_EQ(FormatPaneText(nullptr, 7), "");
 }
 
-// The box around the pixels near the colour, and how many there are.
+// The pixels near the colour: how many, and the box around them.
 struct Ink {
-    CRect box;
+    CRect box{0, 0, 0, 0};
     int count = 0;
 };
 Ink InkOf(const GdiCanvas& canvas, COLORREF colour, int tolerance) {
     Ink ink;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
-            if (Near(canvas.At(x, y), Rgb(colour), tolerance)) {
-                ink.box = ink.count++ == 0
-                              ? CRect(x, y, x + 1, y + 1)
-                              : CRect(std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
-                                      std::max<int>(ink.box.right, x + 1),
-                                      std::max<int>(ink.box.bottom, y + 1));
-            }
+            if (Near(canvas.At(x, y), Rgb(colour), tolerance) && ++ink.count > 0)
+                ink.box.UnionRect(ink.box, CRect(x, y, x + 1, y + 1));
     return ink;
 }
 
@@ -86,11 +81,8 @@ TEST(TextPaneTest, DefaultThemeStartPaneWritesItsLineAtItsPoint) {
     GdiCanvas canvas(pane.m_cx, pane.m_cy);
     const Ink ink = InkOf(Drawn(pane, canvas, 300), colour, 30);
     EXPECT_GT(ink.count, 30);
-    EXPECT_GE(ink.box.left, 20);
-    EXPECT_GE(ink.box.top, 14);
-    EXPECT_LE(ink.box.left, 24);
-    EXPECT_LE(ink.box.bottom, 34);
-    EXPECT_GT(ink.box.bottom, 24);
+    EXPECT_TRUE(ink.box.left >= 20 && ink.box.left <= 24 && ink.box.top >= 14) << ink.box.left;
+    EXPECT_TRUE(ink.box.bottom > 24 && ink.box.bottom <= 34) << ink.box.bottom;
     EXPECT_EQ(log.Text().find("format_text"), std::string::npos);
     SaveSheet("pane_start.png", CanvasImage(canvas));
 }
