@@ -109,8 +109,6 @@ protected:
         setenv("PELLOR_CONFIG_DIR", config.Path().c_str(), 1);
         SetTableAppLink(&app);
         client.m_nMySeat = kMe;
-        client.m_bWatcher = FALSE;
-        client.m_bOption = FALSE;
         viewpoint.nMySeat = kMe;
         records.SetClient(&client);
         actions.SetClient(&client);

@@ -315,7 +315,6 @@ TEST_F(TableActionsTest, TrusteeshipCannotBeLeftAfterMoreThanThreeSwitches) {
     ASSERT_TRUE(ClickButton(kCmdTrustExit));
     EXPECT_TRUE(Noticed(Text(IDS_TRUST_LIMIT)));
     EXPECT_EQ(SentOf(kMsgTrust), 1);
-    client.m_bOption = FALSE;
 }
 
 TEST_F(TableActionsTest, CuesGoToThePartnerWhoseShownCardsAreRaised) {

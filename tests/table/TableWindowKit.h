@@ -124,8 +124,6 @@ protected:
         SetTableAppLink(&app);
         ASSERT_TRUE(parent.CreateTop(&parentLog, kWidth, kHeight));
         client.m_nMySeat = 0;
-        client.m_bWatcher = FALSE;
-        client.m_bOption = FALSE;
     }
     void TearDown() override {
         // Every presentation the test started has ended: a hold left here is a
