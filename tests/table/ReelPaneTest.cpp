@@ -54,15 +54,6 @@ protected:
     std::vector<int> TextLines(int top, int bottom) {
         return BandTops(kWords, 63, 403, top, bottom);
     }
-    // The right end of the words' ink in the rows [top, bottom).
-    int InkRight(int top, int bottom) {
-        int right = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 63; x < canvas.width(); ++x)
-                if (Near(canvas.At(x, y), Rgb(kWords), 24))
-                    right = std::max(right, x + 1);
-        return right;
-    }
     static constexpr COLORREF kMark = RGB(59, 75, 0), kWords = RGB(88, 34, 0);
     CReelPaneImage pane{1010};
     GdiCanvas canvas{460, 580};
@@ -132,11 +123,13 @@ TEST_F(ReelPaneTest, WideLinesAreCutIntoWholeCharacters) {
     pane.AddReelLine(wide.c_str());
     pane.AddReelLine((wide + "W").c_str());
     DrawOpen();
-    // The wider line is shown whole, in the wider box of several lines.
+    // The wider line is shown whole, in the wider box of several lines: its
+    // last W stands beyond where the narrower line ends.
     const std::vector<int> marks = Markers();
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_GE(InkRight(marks[1] - 6, marks[1] + 14) - InkRight(marks[0] - 6, marks[0] + 14),
-              Width("W") - 2);
+    const int beyond = 63 + Width(wide) + 1;
+    EXPECT_TRUE(BandTops(kWords, beyond, 403, marks[0] - 6, marks[1] - 6).empty());
+    EXPECT_FALSE(BandTops(kWords, beyond, 403, marks[1] - 6, 580).empty());
 }
 
 TEST_F(ReelPaneTest, NewestEntryStaysInView) {
