@@ -76,7 +76,7 @@ int CGameWnd::OnCreate(LPCREATESTRUCT cs) {
     if (m_pClient != nullptr)
         ReceiveGate().Release(CReceiveGate::kStartUp);
     SetTimer(kGateWatchTimer, CReceiveGate::kWatchPeriodMs, nullptr);
-    if (!m_soundHost.Init(m_hWnd, this, kSoundProduct, kSoundProduct))
+    if (!m_soundHost.Init(m_hWnd, &m_host, kSoundProduct, kSoundProduct))
         WriteLog("The sound plug-in is not available; the table goes on without it");
     // A seat change is refused for a while after the table opens.
     m_dwSeatChangeTick = GetTickCount();
@@ -140,23 +140,6 @@ void CGameWnd::OpenSoundPanel(POINT screenPoint) {
 
 CSpriteButtonEx* CGameWnd::PaneButton(int id) {
     return dynamic_cast<CSpriteButtonEx*>(FindItem(id));
-}
-
-int CGameWnd::OnSinkEvent(int type, int value, void* data, int size) {
-    if (type == kSoundEventText && data != nullptr) {
-        // The plug-in's words for a seat: its value names the seat.
-        const auto* event = static_cast<const tagSOUNDTEXTEVENT*>(data);
-        if ((event->dwFlags & 1) && event->pszText != nullptr && event->dwValue < kSeatCount)
-            m_info.ShowSeatTip(event->pszText, int(event->dwValue));
-        return 1;
-    }
-    if (type == kSoundEventPeerData && data != nullptr && size >= kSoundPeerDataSize &&
-        m_pClient != nullptr) {
-        m_pClient->SendPluginData(data);
-        return 1;
-    }
-    WriteLog("The table ignored sound event %d (%d, %d bytes)", type, value, size);
-    return 0;
 }
 
 int CGameWnd::ButtonIdOf(int index) {

@@ -46,11 +46,7 @@ class CGameNetClient;
 class CReceiveGate;
 class CGameLayout;
 
-class CGameWnd : public CSpriteWnd,
-                 public CGameWndLink,
-                 public CEventSink,
-                 public CTableView,
-                 public CCommandView {
+class CGameWnd : public CSpriteWnd, public CGameWndLink, public CTableView, public CCommandView {
     DECLARE_DYNCREATE(CGameWnd)
 
 public:
@@ -124,9 +120,6 @@ public:
         UpdateViewpoint();
         m_records.OnChangeSeatScene();
     }
-
-    // ---- what the sound plug-in reports back (CEventSink) ----
-    int OnSinkEvent(int type, int value, void* data, int size) override;
 
     // ---- what the record handling shows (CTableView) ----
     void ShowMyHand() override;

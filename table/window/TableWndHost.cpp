@@ -1,5 +1,7 @@
 #include "table/window/TableWndHost.h"
 
+#include "sprite/AppServices.h"
+#include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
 
 int CTableWndHost::MyPlayTop() {
@@ -32,4 +34,21 @@ void CTableWndHost::PlayGameSound(LPCSTR file) {
 
 void CTableWndHost::PlayLevelUp(int seat) {
     m_wnd.m_marks.PlayUpgradeAnim(seat);
+}
+
+int CTableWndHost::OnSinkEvent(int type, int value, void* data, int size) {
+    if (type == kSoundEventText && data != nullptr) {
+        // The plug-in's words for a seat: its value names the seat.
+        const auto* event = static_cast<const tagSOUNDTEXTEVENT*>(data);
+        if ((event->dwFlags & 1) && event->pszText != nullptr && event->dwValue < kSeatCount)
+            m_wnd.m_info.ShowSeatTip(event->pszText, int(event->dwValue));
+        return 1;
+    }
+    if (type == kSoundEventPeerData && data != nullptr && size >= kSoundPeerDataSize &&
+        m_wnd.m_pClient != nullptr) {
+        m_wnd.m_pClient->SendPluginData(data);
+        return 1;
+    }
+    WriteLog("The table ignored sound event %d (%d, %d bytes)", type, value, size);
+    return 0;
 }

@@ -2,11 +2,13 @@
 
 // What the table's marks, panes and information ask of the table window
 // besides the sprites they show on it (their hosts: MarkHost.h, PaneHost.h,
-// InfoHost.h): a small object the window owns and gives them, which keeps
-// the room on the table (what a mark, a pane or a text keeps clear of, and
-// the pictures that step aside when something they would hide comes up
-// under them) and forwards the rest to the window.
+// InfoHost.h), and what the sound plug-in reports back (its event sink): a
+// small object the window owns and gives them, which keeps the room on the
+// table (what a mark, a pane or a text keeps clear of, and the pictures that
+// step aside when something they would hide comes up under them) and
+// forwards the rest to the window.
 
+#include "outside/KNSoundObject.h"
 #include "platform/Geometry.h"
 #include "sprite/SpriteInfo.h"
 #include "sprite/SpritePos.h"
@@ -18,7 +20,7 @@
 
 class CGameWnd;
 
-class CTableWndHost : public CMarkHost, public CPaneHost, public CInfoHost {
+class CTableWndHost : public CMarkHost, public CPaneHost, public CInfoHost, public CEventSink {
 public:
     explicit CTableWndHost(CGameWnd& wnd) : m_wnd(wnd) {}
     CTableWndHost(const CTableWndHost&) = delete;
@@ -39,6 +41,10 @@ public:
     void ShowNotice(LPCSTR text) override;
     void PlayGameSound(LPCSTR file) override;
     void PlayLevelUp(int seat) override;
+
+    // ---- what the sound plug-in reports back: a seat's words, or its peer
+    // data for the other seats ----
+    int OnSinkEvent(int type, int value, void* data, int size) override;
 
 private:
     struct TakenPlace {

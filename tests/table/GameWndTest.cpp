@@ -165,24 +165,6 @@ TEST_F(GameWndTest, DestroyingAnotherTableLeavesTheLinkAlone) {
     EXPECT_EQ(client.m_pGameWnd, static_cast<CGameWndLink*>(first));
 }
 
-TEST_F(GameWndTest, TheSoundPluginsPeerDataGoesToTheOtherSeats) {
-    ASSERT_TRUE(CreateTable(new CGameWnd(board)));
-    BYTE data[kSoundPeerDataSize];
-    for (int i = 0; i < kSoundPeerDataSize; ++i)
-        data[i] = BYTE(i * 3);
-    CEventSink* sink = wnd;
-    EXPECT_EQ(sink->OnSinkEvent(kSoundEventPeerData, 0, data, sizeof data), 1);
-    ASSERT_EQ(client.sent.size(), 1u);
-    const std::vector<BYTE>& sent = client.sent[0];
-    ASSERT_GE(sent.size(), sizeof data);
-    EXPECT_TRUE(std::equal(data, data + sizeof data, sent.end() - sizeof data));
-
-    // A short block or another event sends nothing.
-    EXPECT_EQ(sink->OnSinkEvent(kSoundEventPeerData, 0, data, 12), 0);
-    EXPECT_EQ(sink->OnSinkEvent(kSoundEventText, 0, nullptr, 0), 0);
-    EXPECT_EQ(client.sent.size(), 1u);
-}
-
 TEST(GameWndNames, ThePictureFolderIsTheThemeFileWithoutItsExtension) {
     EXPECT_EQ(CGameWnd::BitmapFolderOf("/p/theme_bmp/Default.thm"),
               CString("/p/theme_bmp/Default"));

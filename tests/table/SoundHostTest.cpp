@@ -2,8 +2,11 @@
 // module's name, and against the stand-in the program ships.
 
 #include "ClientFixture.h"
+#include "TableTestKit.h"
 #include "game/PlayRecords.h"
 #include "platform/system/Registry.h"
+#include "sprite/GameLayout.h"
+#include "table/window/GameWnd.h"
 #include "table/window/KNSoundHost.h"
 
 #include <cstdlib>
@@ -233,13 +236,23 @@ TEST_F(SoundHost, AThrowingReleaseIsSwallowed) {
 TEST_F(SoundHost, PeerDataTravelsUnchangedThroughItsRecord) {
     UseRecordingPlugin();
     SetShareFolder("C:\\Games\\Share");
-    CKNSoundHost host;
-    ASSERT_TRUE(host.Init(table.m_hWnd, &sink, "Pellor2", "Pellor2"));
+    // Out: what the plug-in hands the table window's sink goes as record
+    // 0x915; a short block or another event sends nothing.
+    CGameLayout layout;
+    ASSERT_TRUE(layout.LoadFrom(kLayoutFile.c_str()));
+    auto* wnd = new CGameWnd(board); // deletes itself with its window
+    wnd->SetLayout(&layout);
+    wnd->SetClient(&client);
+    ASSERT_TRUE(wnd->Create(nullptr, "", WS_CHILD, CRect(0, 0, 1024, 768), &table, 100));
+    ASSERT_EQ(CallNames().at(2), "command3");
+    auto* tableSink = static_cast<CEventSink*>(const_cast<void*>(script.calls[2].pointer));
     BYTE data[kSoundPeerDataSize];
     for (int i = 0; i < kSoundPeerDataSize; ++i)
         data[i] = BYTE(i * 7 + 1);
-    // Out: what the plug-in hands the table window goes as record 0x915.
-    client.SendPluginData(data);
+    EXPECT_EQ(tableSink->OnSinkEvent(kSoundEventPeerData, 0, data, sizeof data), 1);
+    EXPECT_EQ(tableSink->OnSinkEvent(kSoundEventPeerData, 0, data, 12), 0);
+    EXPECT_EQ(tableSink->OnSinkEvent(kSoundEventText, 0, nullptr, 0), 0);
+    wnd->DestroyWindow();
     ASSERT_EQ(client.sent.size(), 1u);
     const std::vector<BYTE>& record = client.sent[0];
     ASSERT_EQ(record.size(), 136u);
@@ -247,6 +260,8 @@ TEST_F(SoundHost, PeerDataTravelsUnchangedThroughItsRecord) {
     EXPECT_EQ(WordAt(record, 4), 128);
     EXPECT_EQ(memcmp(record.data() + 8, data, sizeof data), 0);
     // In: the table window hands the received record's bytes to the plug-in.
+    CKNSoundHost host;
+    ASSERT_TRUE(host.Init(table.m_hWnd, &sink, "Pellor2", "Pellor2"));
     script.calls.clear();
     tagPLUGINMSG received;
     ASSERT_TRUE(ReadGameRecord(record.data(), int(record.size()), received));
