@@ -58,7 +58,12 @@ struct Table {
             deal.hand[i].flags = kCardHeld;
         }
         theClient.OnGameMsg(int(sizeof deal), &deal);
-        for (int i = 0; i < 3000 && wnd->Actions().IsInputAllowed(); ++i)
+        // The shuffle has played once the deck lies on the table.
+        const auto deckDown = [&] {
+            const POSITION back = wnd->FindSpritePos(kDeckSpriteBase);
+            return back != nullptr && wnd->GetSpriteAt(back)->nChannel >= 0;
+        };
+        for (int i = 0; i < 3000 && !deckDown(); ++i)
             Tick();
     }
     void Tick() {
@@ -77,7 +82,7 @@ void BM_TableTickDuringDeal(benchmark::State& state) {
     Table table;
     table.StartDeal();
     for (auto _ : state) {
-        if (table.wnd->Actions().IsInputAllowed()) {
+        if (!table.wnd->ReceiveGate().IsHeld()) {
             state.PauseTiming();
             table.StartDeal();
             state.ResumeTiming();
@@ -90,7 +95,7 @@ BENCHMARK(BM_TableTickDuringDeal)->Unit(benchmark::kMicrosecond);
 void BM_TableTickAtAQuietTable(benchmark::State& state) {
     Table table;
     table.StartDeal();
-    for (int i = 0; i < 3000 && !table.wnd->Actions().IsInputAllowed(); ++i)
+    for (int i = 0; i < 3000 && table.wnd->ReceiveGate().IsHeld(); ++i)
         table.Tick();
     for (int i = 0; i < 100; ++i)
         table.Tick();

@@ -75,8 +75,6 @@ public:
     // The record handling that shows its records here, and the player's
     // commands its buttons, mouse and clocks give.
     CTableCommands& Commands() { return m_commands; }
-    // The door my seat's actions leave by, with the rule it checks.
-    CPlayerActions& Actions() { return m_actions; }
     CTableInfo& Info() { return m_info; }
     // The theme file's path without its extension: the folder of its pictures.
     static CString BitmapFolderOf(const CString& themeFile);

@@ -171,8 +171,7 @@ TEST_F(GameWndCreateTest, ThePrivateMessagesReachTheirOperations) {
     wnd->SendMessage(WM_DEAL_CARD, WPARAM(7), 0);
     EXPECT_EQ(wnd->Hands().GetHand().size(), before + 1) << "dealt into my hand";
     wnd->SendMessage(WM_DEAL_DONE, 0, 0);
-    EXPECT_TRUE(wnd->Actions().IsInputAllowed());
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
+    EXPECT_FALSE(wnd->ReceiveGate().IsHeld()) << "the deal's end ends its record";
 }
 
 } // namespace

@@ -90,14 +90,14 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
     // The tick at which each back of the deck went.
     std::vector<int> hiddenAt(kDeckSize, -1);
     int ticks = 0;
-    while (!wnd->Actions().IsInputAllowed() && ticks < 5000) {
+    while (wnd->ReceiveGate().IsHeld() && ticks < 5000) {
         Tick();
         ++ticks;
         for (int i = 0; i < kDeckSize; ++i)
             if (hiddenAt[i] < 0 && !BackShown(i))
                 hiddenAt[i] = ticks;
     }
-    ASSERT_TRUE(wnd->Actions().IsInputAllowed()) << "the deal never ended";
+    ASSERT_FALSE(wnd->ReceiveGate().IsHeld()) << "the deal never ended";
     EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     ASSERT_EQ(table->dealtSeats.size(), 216u);
     EXPECT_EQ(BacksShown(), 0) << "every back of the deck went";
@@ -125,7 +125,6 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
 TEST_F(GameWndFlowTest, ATableDestroyedMidDealLetsTheSocketReadAgain) {
     StartDeal();
     Tick(30);
-    ASSERT_FALSE(wnd->Actions().IsInputAllowed()) << "the deal is still under way";
     ASSERT_TRUE(client.ReceiveGate().IsHeld());
     wnd->DestroyWindow();
     wnd = nullptr;

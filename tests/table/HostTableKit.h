@@ -342,8 +342,7 @@ protected:
     // My turn as the window knows it from its records: it is ready for
     // records and input, and my mask offers a play.
     bool MyTurn() const {
-        return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed() &&
-               board.GetGameState() == kStatePlay &&
+        return !wnd->ReceiveGate().IsHeld() && board.GetGameState() == kStatePlay &&
                (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) != 0;
     }
     // What changes when the referee takes a play of mine.

@@ -20,9 +20,13 @@ protected:
     // card.
     bool StartDealRecord() {
         this->Deliver(*DealOf36());
-        for (int t = 0; t < 1000 && this->wnd->Actions().IsInputAllowed(); ++t)
+        const auto shuffling = [this] {
+            const SPRITEINFO* shuffle = this->Sprite(kShuffleSprite);
+            return shuffle != nullptr && shuffle->nChannel >= 0;
+        };
+        for (int t = 0; t < 1000 && shuffling(); ++t)
             this->Tick();
-        return !this->wnd->Actions().IsInputAllowed();
+        return !shuffling() && this->wnd->ReceiveGate().IsHeld();
     }
     // Ticks until the deal has ended and receiving goes on; whether it did.
     bool RunDealOut() {

@@ -74,15 +74,12 @@ TEST_F(TableDeal, TheShuffleEndsThenTheDeckDealsFromMySeatAndMyDrawnHandIsMine) 
     EXPECT_EQ(wnd->backsShownAtFirstCard, kDeckSize) << "the deck lay on the table";
     ASSERT_FALSE(wnd->dealtSeats.empty());
     EXPECT_EQ(wnd->dealtSeats.front(), me) << "the deal starts at my seat";
-    EXPECT_FALSE(wnd->Actions().IsInputAllowed());
     const HANDENTRY first = wnd->Hands().GetHand().front();
     const CRect card = wnd->GetSpriteRect(first.pos);
     Click(POINT{card.left + 3, card.top + 10});
     EXPECT_EQ(wnd->GetSpriteAt(first.pos)->nUser[2] & 1, 0) << "a card was raised during the deal";
 
-    ASSERT_TRUE(RunUntil([&] {
-        return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed();
-    })) << "the deal never ended";
+    ASSERT_TRUE(RunUntil([&] { return !wnd->ReceiveGate().IsHeld(); })) << "the deal never ended";
     EXPECT_EQ(wnd->dealtSeats.size(), size_t(CGameWnd::kDealCount));
     for (int i = 0; i < kDeckSize; ++i)
         EXPECT_FALSE(wnd->Playing(wnd->FindSpritePos(kDeckSpriteBase + i)))

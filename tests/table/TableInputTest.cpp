@@ -291,8 +291,7 @@ TEST_F(TableInputEventsTest, TheShuffleStartsTheDealWithTheWholeDeck) {
     EXPECT_EQ(wnd->Hands().GetHand().size(), 2u) << "the shuffle shows first";
     wnd->FinishAnimation(wnd->FindSpritePos(kShuffleSprite));
     EXPECT_TRUE(wnd->Hands().GetHand().empty());
-    EXPECT_FALSE(!wnd->ReceiveGate().IsHeld());
-    EXPECT_FALSE(wnd->Actions().IsInputAllowed());
+    EXPECT_TRUE(wnd->ReceiveGate().IsHeld());
     for (int i = 0; i < kDeckSize; ++i) {
         ASSERT_NE(Sprite(kDeckSpriteBase + i), nullptr) << i;
         EXPECT_GE(Sprite(kDeckSpriteBase + i)->nChannel, 0) << "shown " << i;

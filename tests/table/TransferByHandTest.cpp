@@ -258,8 +258,7 @@ protected:
                            AskedReturnCount() > 0 && wnd->Button(kBtnReturnTribute).IsVisible();
                 };
                 const auto myTurn = [&] {
-                    return !wnd->ReceiveGate().IsHeld() && wnd->Actions().IsInputAllowed() &&
-                           board.GetGameState() == kStatePlay &&
+                    return !wnd->ReceiveGate().IsHeld() && board.GetGameState() == kStatePlay &&
                            (board.GetSeatActionMask(me) & (kActionTakeOut | kActionPass)) &&
                            turnNow() != lastTurn && Pressable(kCmdSearch);
                 };
