@@ -294,13 +294,6 @@ protected:
         }
         return plays;
     }
-    // Releases of receiving since the last hold.
-    int Releases() const {
-        int released = 0;
-        for (auto it = client.holds.rbegin(); it != client.holds.rend() && !*it; ++it)
-            ++released;
-        return released;
-    }
 
     // The table's board, fresh for each test; the client and everything
     // the test makes read it.

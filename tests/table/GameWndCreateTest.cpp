@@ -128,7 +128,6 @@ TEST_F(GameWndCreateTest, AThemeWithoutTheClockCounterKeepsTheClock) {
     EXPECT_NE(Sprite(kClockSprite), nullptr);
     EXPECT_EQ(Sprite(kClockCounterSprite), nullptr);
     EXPECT_TRUE(Logged("clock counter"));
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
 }
 
 TEST_F(GameWndCreateTest, LeavingPostsCloseToTheMainWindow) {

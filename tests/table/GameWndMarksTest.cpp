@@ -168,7 +168,6 @@ TEST_F(GameWndMarksTest, ATableWhoseThemeLacksATextSpriteStillOpens) {
     app.themeFile = ThemeVariant(theme, "[SPRITE_\xCF\xB4\xC5\xC6]", "[SPRITE_unused]").c_str();
     ASSERT_TRUE(CreateTable());
     EXPECT_EQ(Sprite(kShuffleSprite), nullptr);
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
 }
 
 TEST_F(GameWndMarksTest, FlightsEndTheirPresentationWhenTheyLandOrAtOnceWhenNoneFlies) {

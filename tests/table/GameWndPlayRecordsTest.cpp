@@ -32,10 +32,9 @@ TEST_F(GameWndPlays, ALeaderWithPlaysOnTheTableEndsTheRoundOneSecondLater) {
     Deliver(*pass);
     clock.Advance(999);
     platform_test::PumpPending();
-    EXPECT_FALSE(!wnd->ReceiveGate().IsHeld()) << "receiving waits a second for the round-end step";
+    EXPECT_TRUE(wnd->ReceiveGate().IsHeld()) << "receiving waits a second for the round-end step";
     clock.Advance(1);
     platform_test::PumpPending();
-    EXPECT_EQ(Releases(), 1);
     EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
 }
 

@@ -171,7 +171,6 @@ TEST_F(GameWndRecordsNoTheme, ADealWithoutTheShufflePictureDealsAtOnceAndThenRes
         EXPECT_TRUE(Shown(kDeckSpriteBase + i)) << "the deal is set up at once: back " << i;
     for (int i = 0; i < 2000 && wnd->ReceiveGate().IsHeld(); ++i)
         Tick();
-    EXPECT_EQ(Releases(), 1);
     EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
 }

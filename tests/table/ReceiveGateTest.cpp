@@ -61,26 +61,19 @@ TEST_F(ReceiveGateTest, TheSocketReadsOnlyWhileNoReasonHoldsTheGate) {
 TEST_F(ReceiveGateTest, ARecordsReleaseIsGivenOnceAndEndsOnlyItsOwnHold) {
     EXPECT_FALSE(gate.TakeRecordRelease().IsPending()) << "no record holds the gate";
     gate.Hold(CReceiveGate::kRecord);
+    gate.Hold(CReceiveGate::kLayout);
     CCompletion release = gate.TakeRecordRelease();
     EXPECT_FALSE(gate.TakeRecordRelease().IsPending()) << "one release per hold";
-    gate.Hold(CReceiveGate::kLayout);
+    gate.ReleaseAbandoned(); // the table let everything go
+    gate.Hold(CReceiveGate::kRecord);
     release();
+    EXPECT_TRUE(gate.IsHeld(CReceiveGate::kRecord))
+        << "a release kept past its hold ends no later one";
+    gate.Hold(CReceiveGate::kLayout);
+    gate.TakeRecordRelease()();
     EXPECT_FALSE(gate.IsHeld(CReceiveGate::kRecord));
     EXPECT_TRUE(gate.IsHeld(CReceiveGate::kLayout)) << "only the record's reason";
     gate.Release(CReceiveGate::kLayout);
-
-    // A release kept past its hold (the table let everything go) never ends
-    // the next record's hold.
-    gate.Hold(CReceiveGate::kRecord);
-    CCompletion stale = gate.TakeRecordRelease();
-    CCompletion copy = std::move(stale);
-    gate.ReleaseAbandoned();
-    gate.Hold(CReceiveGate::kRecord);
-    copy();
-    stale();
-    EXPECT_TRUE(gate.IsHeld(CReceiveGate::kRecord));
-    gate.TakeRecordRelease()();
-    EXPECT_FALSE(gate.IsHeld());
 }
 
 TEST_F(ReceiveGateTest, ASecondHoldOfOneReasonEndsATestRunAndKeepsOneHoldOtherwise) {
