@@ -112,7 +112,7 @@ TEST_F(GameWndButtonsTest, NothingShowsWhileInputWaitsOrWhenOnlyHiding) {
     ASSERT_TRUE(StartDealRecord());
     wnd->UpdateActionButtons(8, 0xFF, TRUE);
     Expect(kCases[0], true, "dealing");
-    ASSERT_TRUE(RunDealOut());
+    ASSERT_TRUE(RunUntilReceiving());
     wnd->UpdateActionButtons(8, 0, TRUE);
     Expect(kCases[0], true, "no mask");
 }

@@ -115,7 +115,7 @@ TEST_F(GameWndCreateTest, ATableWithoutCardPicturesStillOpensAndLinksItself) {
     // A deal on it deals nothing into nothing and ends as usual: my 36
     // cards are counted, and one beyond the deal is none.
     ASSERT_TRUE(StartDealRecord());
-    ASSERT_TRUE(RunDealOut());
+    ASSERT_TRUE(RunUntilReceiving());
     wnd->SendMessage(WM_DEAL_CARD, WPARAM(-1), 0);
     EXPECT_EQ(std::count(wnd->sounds.begin(), wnd->sounds.end(), "/sounds/fapai0.wav"), 36);
 }

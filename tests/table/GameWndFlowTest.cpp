@@ -98,7 +98,6 @@ TEST_F(GameWndFlowTest, ADealOf216CardsUsesTheDeckBackToFrontAndFillsMyHand) {
                 hiddenAt[i] = ticks;
     }
     ASSERT_FALSE(wnd->ReceiveGate().IsHeld()) << "the deal never ended";
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
     ASSERT_EQ(table->dealtSeats.size(), 216u);
     EXPECT_EQ(BacksShown(), 0) << "every back of the deck went";
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
@@ -184,14 +183,14 @@ TEST_F(GameWndFlowTest, TheFourthDealtCardTakesTheLastBack) {
     EXPECT_TRUE(BackShown(52));
     wnd->SendMessage(WM_DEAL_CARD, WPARAM(-1), 1);
     EXPECT_FALSE(BackShown(52));
-    EXPECT_TRUE(RunDealOut());
+    EXPECT_TRUE(RunUntilReceiving());
 }
 
 TEST_F(GameWndFlowTest, MyCardsStayBacksForAWatcherWhoMayNotSeeThem) {
     client.m_bWatcher = TRUE;
     board.SetWatcherSees(0, false);
     StartDeal();
-    ASSERT_TRUE(RunDealOut());
+    ASSERT_TRUE(RunUntilReceiving());
     ASSERT_EQ(wnd->Hands().GetHand().size(), 36u);
     SPRITEINFO* s = wnd->GetSpriteAt(wnd->Hands().GetHand().front().pos);
     ASSERT_NE(s, nullptr);

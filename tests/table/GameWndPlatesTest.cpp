@@ -149,7 +149,7 @@ TEST_F(GameWndPlatesTest, TheTableAfterADealIsSavedForALook) {
     ASSERT_TRUE(CreateDealingTable());
     wnd->showNotices = true;
     ASSERT_TRUE(StartDealRecord());
-    ASSERT_TRUE(RunDealOut());
+    ASSERT_TRUE(RunUntilReceiving());
     Tick(20);
     const CSpritePos clock = layout.m_posClockPutCard;
     wnd->StartCountdown(clock.x, clock.y, clock.anchor, 20, kClockEventMyTurn);

@@ -149,9 +149,7 @@ TEST_F(GameWndRecords, WhileSeatsStartTheWaitingMarkStandsAtTheSeatWaitedFor) {
 TEST_F(GameWndRecords, ADealOpensReceivingOnceMyHandIsDrawnWhole) {
     SeatSix();
     Deliver(*DealOf36());
-    for (int i = 0; i < 2000 && wnd->ReceiveGate().IsHeld(); ++i)
-        Tick();
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
+    EXPECT_TRUE(RunUntilReceiving(2000));
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
 }
 
@@ -169,9 +167,7 @@ TEST_F(GameWndRecordsNoTheme, ADealWithoutTheShufflePictureDealsAtOnceAndThenRes
     Deliver(*DealOf36());
     for (int i = 0; i < kDeckSize; ++i)
         EXPECT_TRUE(Shown(kDeckSpriteBase + i)) << "the deal is set up at once: back " << i;
-    for (int i = 0; i < 2000 && wnd->ReceiveGate().IsHeld(); ++i)
-        Tick();
-    EXPECT_TRUE(!wnd->ReceiveGate().IsHeld());
+    EXPECT_TRUE(RunUntilReceiving(2000));
     EXPECT_EQ(wnd->Hands().GetHand().size(), 36u);
 }
 

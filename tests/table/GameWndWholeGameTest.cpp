@@ -68,9 +68,7 @@ protected:
             if (ForMe(sent.code, sent.param))
                 queue.push_back(sent.record);
             while (!queue.empty() && !expected.empty()) {
-                for (int i = 0; i < 3000 && wnd->ReceiveGate().IsHeld(); ++i)
-                    Tick();
-                ASSERT_TRUE(!wnd->ReceiveGate().IsHeld())
+                ASSERT_TRUE(RunUntilReceiving(3000))
                     << "receiving stays held after record " << std::hex << lastId;
                 const std::vector<uint8_t> record = std::move(queue.front());
                 queue.pop_front();

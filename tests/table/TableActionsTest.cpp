@@ -108,7 +108,7 @@ TEST_F(TableActionsTest, NothingRaisedOrNoTurnOrAnimationDoesNothing) {
     Command(kCmdPass);
     EXPECT_TRUE(client.sent.empty());
     EXPECT_TRUE(wnd->notices.empty());
-    EXPECT_TRUE(RunDealOut());
+    EXPECT_TRUE(RunUntilReceiving());
 }
 
 TEST_F(TableActionsTest, APlayThatLeavesTheJokerBehindIsRefused) {

@@ -2,9 +2,10 @@
 
 // A deal as the table meets it, for the window's tests: my deal record
 // handed over through the client, the shuffle played on the stepped clock
-// until the deck lies on the table and input waits, and the deal run out
-// until receiving goes on. The shuffle's end starts the deal, so the table
-// must run its sprites' end events (a window made without kept ends).
+// until the deck lies on the table and input waits (the window kit's
+// RunUntilReceiving runs the deal out). The shuffle's end starts the deal,
+// so the table must run its sprites' end events (a window made without kept
+// ends).
 
 #include "RecordsForWindowAndView.h"
 #include "TableWindowKit.h"
@@ -27,12 +28,6 @@ protected:
         for (int t = 0; t < 1000 && shuffling(); ++t)
             this->Tick();
         return !shuffling() && this->wnd->ReceiveGate().IsHeld();
-    }
-    // Ticks until the deal has ended and receiving goes on; whether it did.
-    bool RunDealOut() {
-        for (int t = 0; t < 5000 && this->wnd->ReceiveGate().IsHeld(); ++t)
-            this->Tick();
-        return this->wnd->ReceiveGate().IsHeld() == FALSE;
     }
 };
 

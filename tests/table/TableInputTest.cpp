@@ -153,7 +153,7 @@ TEST_F(TableInputEventsTest, ClicksDuringAnAnimationOrForAWatcherPickNothing) {
         Tick();
     Click(CentreOf(kNineA));
     EXPECT_TRUE(Raised().empty());
-    ASSERT_TRUE(RunDealOut());
+    ASSERT_TRUE(RunUntilReceiving());
     client.m_bWatcher = TRUE;
     wnd->UpdateViewpoint();
     Click(CentreOf(kNineA));
@@ -296,7 +296,7 @@ TEST_F(TableInputEventsTest, TheShuffleStartsTheDealWithTheWholeDeck) {
         ASSERT_NE(Sprite(kDeckSpriteBase + i), nullptr) << i;
         EXPECT_GE(Sprite(kDeckSpriteBase + i)->nChannel, 0) << "shown " << i;
     }
-    EXPECT_TRUE(RunDealOut());
+    EXPECT_TRUE(RunUntilReceiving());
 }
 
 TEST_F(TableInputEventsTest, ABurnRunsItsThreeStepsFromSeatToSeat) {

@@ -197,6 +197,13 @@ protected:
             platform_test::PumpPending();
         }
     }
+    // Ticks until the held record's presentation (a deal, a flight) has ended
+    // and receiving goes on; whether it did within the ticks.
+    bool RunUntilReceiving(int ticks = 5000) {
+        for (int t = 0; t < ticks && wnd->ReceiveGate().IsHeld(); ++t)
+            Tick();
+        return wnd->ReceiveGate().IsHeld() == FALSE;
+    }
 
     // ---- what the sprite engine shows ----
     SPRITEINFO* Sprite(int id) {
