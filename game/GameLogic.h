@@ -434,6 +434,14 @@ protected:
     tagHISTORYENTRY BookChanges(SettleSheet& sheet);
     void ReportSettlement(const SettleSheet& sheet, tagSETTLEREPORT reports[kSeatCount],
                           tagSETTLEMENTENTRY entries[kSeatCount]);
+    // Shared with the settlement of a seat that leaves: the score a seat is
+    // shown (a gain times its multiplier), its bean change after the host's
+    // share where the rules ask the host, and its report's changes and new
+    // level sent to the host.
+    int32_t ShownScore(const tagUSERINFO& user, int32_t score) const;
+    int32_t HostedChange(int seat, int32_t change);
+    void SendSettleReport(tagUSERINFO& user, tagSETTLEREPORT& report, int32_t shown, int32_t change,
+                          bool escaped);
     static void ComputePlaceTributes(std::vector<int> places, std::vector<tagTRIBUTEENTRY>& list);
     void ComputePointTributes(int32_t values[kSeatCount], const int32_t opened[kSeatCount],
                               const int32_t answers1[kSeatCount],

@@ -21,6 +21,21 @@ void ChargeEscape(int32_t& beanChange, int64_t beans, int64_t penaltyBeans) {
         beanChange = ClampToInt(-std::max<int64_t>(beans, 0));
 }
 
+// A seat's report to the host, its head filled from its user.
+tagSETTLEREPORT ReportHead(const tagUSERINFO& user) {
+    tagSETTLEREPORT report{};
+    report.nSize = sizeof(report);
+    report.nSeat = user.nSeat;
+    memcpy(report.szUserName, user.szUserName, sizeof(report.szUserName));
+    return report;
+}
+
+// A seat's bean and score changes booked to its user.
+void Book(tagUSERINFO& user, int32_t change, int32_t score) {
+    user.nBeans = ClampToInt(int64_t(user.nBeans) + change);
+    user.nScore = ClampToInt(int64_t(user.nScore) + score);
+}
+
 // The game's multiplier: one team's summed multiples times the other's (256
 // when the product goes below zero).
 int64_t GameMultiplier(const int32_t multiple[kSeatCount]) {
@@ -103,9 +118,7 @@ void CGameLogic::JudgeSeats(tagGAMEOVERMSG& msg, const int32_t team[kSeatCount],
     for (int seat = 0; seat < kSeatCount; ++seat) {
         tagUSERINFO& user = m_UserInfo[seat];
         tagSETTLEREPORT& report = reports[seat];
-        report.nSize = sizeof(report);
-        report.nSeat = user.nSeat;
-        memcpy(report.szUserName, user.szUserName, sizeof(report.szUserName));
+        report = ReportHead(user);
         sheet.scores[seat] = team[seat];
         sheet.changes[seat] = ClampToInt(
             (int64_t(team[seat]) * gameMultiplier + m_nPointValue[seat]) * int64_t(m_nBeanRate));
@@ -140,12 +153,8 @@ void CGameLogic::ChargeEscapes(SettleSheet& sheet) {
 tagHISTORYENTRY CGameLogic::BookChanges(SettleSheet& sheet) {
     tagHISTORYENTRY history{};
     for (int seat = 0; seat < kSeatCount; ++seat) {
-        int32_t& change = sheet.changes[seat];
-        if (m_dwRuleFlags & kRuleAskHostPerSeat)
-            change = ClampToInt(int64_t(change) - AskHostForSeat(seat, change));
-        tagUSERINFO& user = m_UserInfo[seat];
-        user.nBeans = ClampToInt(int64_t(user.nBeans) + change);
-        user.nScore = ClampToInt(int64_t(user.nScore) + sheet.scores[seat]);
+        const int32_t change = sheet.changes[seat] = HostedChange(seat, sheet.changes[seat]);
+        Book(m_UserInfo[seat], change, sheet.scores[seat]);
         history.nScoreChange[seat] = sheet.scores[seat];
         history.nBeanChange[seat] = change;
     }
@@ -156,22 +165,34 @@ void CGameLogic::ReportSettlement(const SettleSheet& sheet, tagSETTLEREPORT repo
                                   tagSETTLEMENTENTRY entries[kSeatCount]) {
     for (int seat = 0; seat < kSeatCount; ++seat) {
         tagUSERINFO& user = m_UserInfo[seat];
-        const int64_t multiplier = user.bMember ? m_nMemberMultiplier : m_nOtherMultiplier;
-        const int32_t score = sheet.scores[seat];
-        const int32_t shown = score > 0 ? ClampToInt(score * multiplier) : score;
-        entries[seat].nScoreChange = shown;
-        entries[seat].nBeanChange = sheet.changes[seat];
-        entries[seat].bEscaped = sheet.escaped[seat];
-        const int level = GetLevelFromScore(user.nScore);
-        tagSETTLEREPORT& report = reports[seat];
-        report.nScoreChange = shown;
-        report.nBeanChange = sheet.changes[seat];
-        report.nLevelChange = level - user.nLevel;
-        user.nLevel = level;
-        report.bSettled = sheet.escaped[seat] ? 0 : 1;
-        report.bEscaped = sheet.escaped[seat];
-        CallHost(kHostBeanSettlement, 0, &report, sizeof(report));
+        const int32_t shown = ShownScore(user, sheet.scores[seat]);
+        const bool escaped = sheet.escaped[seat];
+        entries[seat] = tagSETTLEMENTENTRY{shown, sheet.changes[seat], uint8_t(escaped), {}};
+        SendSettleReport(user, reports[seat], shown, sheet.changes[seat], escaped);
     }
+}
+
+int32_t CGameLogic::ShownScore(const tagUSERINFO& user, int32_t score) const {
+    const int64_t multiplier = user.bMember ? m_nMemberMultiplier : m_nOtherMultiplier;
+    return score > 0 ? ClampToInt(score * multiplier) : score;
+}
+
+int32_t CGameLogic::HostedChange(int seat, int32_t change) {
+    if (!(m_dwRuleFlags & kRuleAskHostPerSeat))
+        return change;
+    return ClampToInt(int64_t(change) - AskHostForSeat(seat, change));
+}
+
+void CGameLogic::SendSettleReport(tagUSERINFO& user, tagSETTLEREPORT& report, int32_t shown,
+                                  int32_t change, bool escaped) {
+    report.nScoreChange = shown;
+    report.nBeanChange = change;
+    const int level = GetLevelFromScore(user.nScore);
+    report.nLevelChange = level - user.nLevel;
+    user.nLevel = level;
+    report.bSettled = escaped ? 0 : 1;
+    report.bEscaped = escaped;
+    CallHost(kHostBeanSettlement, 0, &report, sizeof(report));
 }
 
 void CGameLogic::ProcessExitBean(tagSETTLEMENTENTRY entries[kSeatCount]) {
@@ -184,30 +205,16 @@ void CGameLogic::ProcessExitBean(tagSETTLEMENTENTRY entries[kSeatCount]) {
             ChargeEscapes(sheet);
         for (int seat = 0; seat < kSeatCount; ++seat) {
             tagUSERINFO& user = m_UserInfo[seat];
-            int32_t& change = sheet.changes[seat];
             const int32_t score = sheet.scores[seat];
             const bool escaped = sheet.escaped[seat];
-            const int64_t multiplier = user.bMember ? m_nMemberMultiplier : m_nOtherMultiplier;
-            const int32_t shown = score > 0 ? ClampToInt(score * multiplier) : score;
-            if (m_dwRuleFlags & kRuleAskHostPerSeat)
-                change = ClampToInt(int64_t(change) - AskHostForSeat(seat, change));
+            const int32_t shown = ShownScore(user, score);
+            const int32_t change = HostedChange(seat, sheet.changes[seat]);
             entries[seat] = tagSETTLEMENTENTRY{shown, change, uint8_t(escaped), {}};
             if (!m_bSeatTaken[seat])
                 continue;
-            user.nBeans = ClampToInt(int64_t(user.nBeans) + change);
-            user.nScore = ClampToInt(int64_t(user.nScore) + score);
-            tagSETTLEREPORT report{};
-            report.nSize = sizeof(report);
-            report.nSeat = user.nSeat;
-            memcpy(report.szUserName, user.szUserName, sizeof(report.szUserName));
-            report.nScoreChange = shown;
-            report.nBeanChange = change;
-            const int level = GetLevelFromScore(user.nScore);
-            report.nLevelChange = level - user.nLevel;
-            user.nLevel = level;
-            report.bSettled = escaped ? 0 : 1;
-            report.bEscaped = escaped;
-            CallHost(kHostBeanSettlement, 0, &report, sizeof(report));
+            Book(user, change, score);
+            tagSETTLEREPORT report = ReportHead(user);
+            SendSettleReport(user, report, shown, change, escaped);
         }
     } catch (...) {
         TraceCaught("Exception:-------:ProcessExitBean Erro!");

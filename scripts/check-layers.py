@@ -25,6 +25,7 @@ Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
 """
 
 import argparse
+import functools
 import os
 import re
 import sys
@@ -258,8 +259,10 @@ def code_only(text):
     return "\n".join(lines)
 
 
+@functools.lru_cache(maxsize=None)
 def declarations(path):
-    """The classes and the free functions a header declares at its top level."""
+    """The classes and the free functions a header declares at its top level
+    (read once, however many sources include it)."""
     try:
         with open(path, encoding="utf-8", errors="replace") as text:
             code = code_only(text.read())

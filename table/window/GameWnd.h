@@ -40,7 +40,7 @@
 #include "table/window/TableNotices.h"
 #include "table/window/TableWndHost.h"
 
-#include <functional>
+#include <vector>
 
 class CGameNetClient;
 class CReceiveGate;
@@ -226,8 +226,6 @@ private:
     // sorted a moment after the cards arrived, and then done runs.
     CCompletion AfterResort(CCompletion done);
     void DrawSeatPlate(CDC* pDC, int seat);
-    // The plate of a view position (the layout's avatar place and size).
-    CRect PlateRect(int view) const;
 
     // ---- input, sprite events and the player's actions ----
     void PickCards(int x, int y);
@@ -245,10 +243,11 @@ private:
     CSpriteButtonEx m_buttons[kButtonCount];
     POSITION m_deck[kDeckSize] = {};
     int m_nCardsToDeal = 0;
-    // What waits for the deal, the round-end step and the re-sort to end.
+    // What waits for the deal, the round-end step and the re-sort to end
+    // (every flight that landed before the re-sort's timer went off).
     CCompletion m_dealDone;
     CCompletion m_roundEndDone;
-    CCompletion m_resortDone;
+    std::vector<CCompletion> m_resortWaiters;
     CString m_strThemeFile;
     CString m_strBitmapFolder;
 

@@ -28,16 +28,12 @@ COLORREF PlateTextColor(const CGameLayout& layout, int view) {
 
 } // namespace
 
-CRect CGameWnd::PlateRect(int view) const {
-    return m_fields.PlateFace(view);
-}
-
 void CGameWnd::DrawSeatPlate(CDC* pDC, int seat) {
     if (m_fields.pLayout == nullptr || !IsSeat(seat))
         return;
     const CGameLayout& layout = *m_fields.pLayout;
     const int view = m_fields.viewpoint.ViewOf(seat);
-    const CRect plate = PlateRect(view);
+    const CRect plate = m_fields.PlateFace(view);
     const tagUSERINFO& user = m_board.GetUserInfo(seat);
     const CString name = UserNameOf(user);
     if (name.IsEmpty())
@@ -103,7 +99,7 @@ void CGameWnd::RedrawSeatPlate(int seat) {
     GetClientRect(&client);
     // A fresh piece of the background under the plate, then the plate area
     // is repainted.
-    CRect area = PlateRect(m_fields.viewpoint.ViewOf(seat));
+    CRect area = m_fields.PlateFace(m_fields.viewpoint.ViewOf(seat));
     area.right += 3;
     area.bottom += 33;
     CDC* back = GetBackgroundDC();

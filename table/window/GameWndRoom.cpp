@@ -159,7 +159,7 @@ std::vector<CTableWndHost::TakenPlace> CTableWndHost::TakenPlaces(TableRoomFor w
         if (m_wnd.m_board.GetUserInfo(seat).szUserName[0] == '\0')
             continue;
         const int view = m_wnd.m_fields.viewpoint.ViewOf(seat);
-        const CRect face = m_wnd.PlateRect(view);
+        const CRect face = m_wnd.m_fields.PlateFace(view);
         taken.push_back({-1, face, view, false});
         taken.push_back({-1, PlateNamesOf(face), view, true});
     }

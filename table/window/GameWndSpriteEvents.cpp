@@ -17,14 +17,9 @@ CCompletion CGameWnd::AfterResort(CCompletion done) {
     auto wait = std::make_shared<CCompletion>(std::move(done));
     return CCompletion([this, wait] {
         if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
-            // The timer sorts the hand, then ends what waited.
+            // The timer sorts the hand, then ends every flight that waits.
             m_fields.bResortPending = FALSE;
-            // One re-sort ends every flight that waits for it.
-            auto before = std::make_shared<CCompletion>(std::move(m_resortDone));
-            m_resortDone = CCompletion([before, wait] {
-                (*before)();
-                (*wait)();
-            });
+            m_resortWaiters.push_back(std::move(*wait));
             SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
             return;
         }

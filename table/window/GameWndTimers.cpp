@@ -5,6 +5,8 @@
 #include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
 
+#include <utility>
+
 namespace {
 
 // Ticks of the plate repaint timer since the program started: only its
@@ -29,7 +31,8 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         KillTimer(kCardsSettledTimer);
         if (m_fields.viewpoint.nCardOrder != 0)
             m_hands.SortCardbyWeight(TRUE);
-        m_resortDone();
+        for (CCompletion& done : std::exchange(m_resortWaiters, {}))
+            done();
         m_host.SettleTablePictures();
         break;
     case kAutoStartTimer:

@@ -21,7 +21,7 @@ void CTableWndHost::ShowResultBanner(LPCSTR name, int spriteId, int paneTop) {
 }
 
 CRect CTableWndHost::PlateRect(int view) const {
-    return m_wnd.PlateRect(view);
+    return m_wnd.m_fields.PlateFace(view);
 }
 
 void CTableWndHost::ShowNotice(LPCSTR text) {
