@@ -115,7 +115,12 @@ BOOL CGameApp::InitInstance() {
         return FailStart("初始化网络模块失败!");
     if (!theClient.EnterGame()) {
         FailStart("进入游戏通道失败!", theClient.GetEnterFault());
-        ShowMessageBox("进入游戏通道失败!");
+        // A failed connection says why under the failure; a refusal or a
+        // wait given up was told in its own box already.
+        CString told = "进入游戏通道失败!";
+        if (!theClient.GetEnterFaultNotice().IsEmpty())
+            told += "\n" + theClient.GetEnterFaultNotice();
+        ShowMessageBox(told);
         return FALSE;
     }
     // No record comes in before the table window exists; its creation opens the gate.

@@ -12,6 +12,7 @@
 #include "knclientbase05/KNSocket.h"
 #include "knclientbase05/WebPopupTarget.h"
 
+#include "knclientbase05/CloseNotices.h"
 #include "knclientbase05/CodePageConverter.h"
 #include "knclientbase05/DrawUtilities.h"
 #include "knclientbase05/FrameworkSupport.h"
@@ -142,33 +143,6 @@ std::string ProgramFileName() {
     GetModuleFileName(nullptr, path, sizeof path);
     const char* slash = strrchr(path, '\\');
     return slash != nullptr ? slash + 1 : path;
-}
-
-UINT CloseNoticeFor(int error) {
-    switch (error) {
-    case 0:
-    case WSAECONNRESET:
-        return 29900;
-    case WSAECONNREFUSED:
-        return 29901;
-    case WSAENETRESET:
-        return 29902;
-    case WSAECONNABORTED:
-        return 29903;
-    case kCloseProxyConnect:
-        return 29904;
-    case kCloseSocksHandshake:
-        return 29905;
-    case WSAETIMEDOUT:
-        return 29907;
-    case WSAHOST_NOT_FOUND:
-        return 29909;
-    case -1:
-    case kCloseWaitCancelled:
-        return 0;
-    default:
-        return 29906;
-    }
 }
 
 // A text from the server in its own code page, in the configured one. The

@@ -1,12 +1,10 @@
 #include "table/client/EnterFault.h"
 
-#include "knclientbase05/KNSocket.h"
+#include "knclientbase05/CloseNotices.h"
 #include "platform/net/Winsock.h"
+#include "platform/resources/Resource.h"
 
 namespace {
-
-// A server notice that closed the connection.
-constexpr int kClosedByNotice = -1;
 
 // The end of a connection by the library's close code, in words.
 CString DescribeClose(int code) {
@@ -26,7 +24,7 @@ CString DescribeClose(int code) {
         return "the game server's name has no address (11001)";
     case WSAEMSGSIZE:
         return "the game server sent a frame larger than any frame (10040)";
-    case kClosedByNotice:
+    case kCloseByNotice:
         return "a server notice closed the connection";
     case 0:
         return "the game server closed the connection";
@@ -36,17 +34,28 @@ CString DescribeClose(int code) {
     }
 }
 
+// The library's own words for the close, for the player; "" when it has none.
+CString CloseNoticeText(int code) {
+    const UINT id = CloseNoticeFor(code);
+    char text[256];
+    if (id == 0 || AfxLoadString(id, text, sizeof text) == 0)
+        return CString();
+    return text;
+}
+
 } // namespace
 
 void CEnterFault::Begin() {
     m_bEntering = TRUE;
     m_strReason.Empty();
+    m_strNotice.Empty();
 }
 
 void CEnterFault::End(BOOL entered, const std::vector<std::string>& reports) {
     m_bEntering = FALSE;
     if (entered) {
         m_strReason.Empty();
+        m_strNotice.Empty();
         return;
     }
     if (!m_strReason.IsEmpty())
@@ -60,5 +69,9 @@ void CEnterFault::Heard(const CString& reason) {
 }
 
 void CEnterFault::HeardClose(int code) {
+    // Only a close heard first is why entering failed; the player has not
+    // been told of it in a box of its own.
+    if (m_bEntering && m_strReason.IsEmpty())
+        m_strNotice = CloseNoticeText(code);
     Heard(DescribeClose(code));
 }

@@ -5,7 +5,8 @@
 // hears: what the player was told (the server's refusal), the wait given up,
 // the end of the connection with its code, a link event. When it heard
 // nothing, the library's own report on the network channel (a launch record
-// it refused) is the reason.
+// it refused) is the reason. A failed connection is also told to the player:
+// the library's notice for its close code goes into the failure box.
 
 #include "platform/CString.h"
 
@@ -26,8 +27,12 @@ public:
 
     // Empty after a successful entry.
     const CString& Reason() const { return m_strReason; }
+    // The player's words for a failed connection that no box has told yet;
+    // empty otherwise.
+    const CString& Notice() const { return m_strNotice; }
 
 private:
     BOOL m_bEntering = FALSE;
     CString m_strReason;
+    CString m_strNotice;
 };

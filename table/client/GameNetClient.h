@@ -42,6 +42,8 @@ public:
     int EnterGame();
     // Why the last EnterGame failed, in words for the log; empty after success.
     const CString& GetEnterFault() const { return m_enterFault.Reason(); }
+    // What the player is told of it beyond the failure itself; may be empty.
+    const CString& GetEnterFaultNotice() const { return m_enterFault.Notice(); }
 
     int OnGameMsg(int length, void* record) override;
     void OnBreak(char* name) override;

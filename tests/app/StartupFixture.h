@@ -110,13 +110,15 @@ protected:
         };
     }
 
-    // The lobby's launch record for seat (1-based) on the host's port.
-    void Launch(const std::string& seat = "1", UINT port = 0) {
+    // The lobby's launch record for seat (1-based) on the host's port, or
+    // on the game server named.
+    void Launch(const std::string& seat = "1", UINT port = 0,
+                const std::string& server = "127.0.0.1") {
         if (port == 0 && host)
             port = host->Port();
         texts = {"Pellor", seat,        "alice",
                  "Alice",  "ticket",    "1234",
-                 "room-9", "127.0.0.1", std::to_string(port),
+                 "room-9", server,      std::to_string(port),
                  "extra",  "127.0.0.1", "7002",
                  "lv3",    "4096"};
         pointers.clear();

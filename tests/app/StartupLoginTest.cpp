@@ -144,29 +144,84 @@ TEST_F(StartupLoginTest, ASlowServerIsAskedAboutAtThePeriodAndWaitedForWhenThePl
     EXPECT_TRUE(EntryFailureLine().empty()) << Log();
 }
 
+const char kProxyKey[] = "Software\\Quillane\\Game\\Share\\Proxy";
+
+// The SOCKS proxy the player's settings name, at a port of 127.0.0.1.
+void UseProxy(UINT port) {
+    HKEY proxy = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, kProxyKey, &proxy), ERROR_SUCCESS);
+    const DWORD values[][2] = {{1, 0}, {port, 0}, {5, 0}};
+    const char* names[] = {"ProxyEnable", "SocksPort", "SocksVersion"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        RegSetValueEx(proxy, names[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(values[i]),
+                      sizeof(DWORD));
+    RegSetValueEx(proxy, "SocksServer", 0, REG_SZ, reinterpret_cast<const BYTE*>("127.0.0.1"), 10);
+    RegCloseKey(proxy);
+}
+
 // Every failed entry reaches the player in words and its log line says why:
 // a silent server the player stops waiting for, the server's own reasons
-// for a refusal, no server on the port, a launch record that names no seat.
+// for a refusal, a connection that fails (no server on the port, a server
+// name with no address, a proxy that cannot be reached), a launch record
+// that names no seat. A failed connection is told under the failure itself.
 TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
     using Answer = CTableHost::LoginAnswer;
     const char kIllegalName[] = "发现非法用户名企图登录！";
     const char kNotNow[] = "现在无法进入游戏通道，请过一会儿再试试";
+    const std::string kFailedBecause = std::string(kEntryFailed) + "\n";
+    const UINT nothingListens = platform_test::RefusingPort();
     const struct {
         Answer answer;
         std::string seat;
-        UINT port; // 1: nothing listens there; 0: the host's
+        UINT port; // 0: the host's
+        std::string server;
+        UINT proxyPort; // 0: no proxy
         std::vector<std::string> told;
         std::string why;
     } cases[] = {
         {Answer::kNever,
          "1",
          0,
+         "127.0.0.1",
+         0,
          {kKeepWaiting, kEntryFailed},
          "did not answer within the wait, and the player stopped"},
-        {Answer::kRefuseIllegalName, "1", 0, {kIllegalName, kEntryFailed}, kIllegalName},
-        {Answer::kRefuseNotNow, "1", 0, {kNotNow, kEntryFailed}, kNotNow},
-        {Answer::kAccept, "1", 1, {kEntryFailed}, "refused the connection"},
-        {Answer::kAccept, "0", 0, {kEntryFailed}, "launch record refused: seat 0 is not a seat"},
+        {Answer::kRefuseIllegalName,
+         "1",
+         0,
+         "127.0.0.1",
+         0,
+         {kIllegalName, kEntryFailed},
+         kIllegalName},
+        {Answer::kRefuseNotNow, "1", 0, "127.0.0.1", 0, {kNotNow, kEntryFailed}, kNotNow},
+        {Answer::kAccept,
+         "1",
+         nothingListens,
+         "127.0.0.1",
+         0,
+         {kFailedBecause + "连接被拒绝：游戏服务器的地址和端口上没有服务在运行！"},
+         "refused the connection (10061)"},
+        {Answer::kAccept,
+         "1",
+         0,
+         "no-such-host.invalid",
+         0,
+         {kFailedBecause + "找不到游戏服务器的地址！"},
+         "name has no address (11001)"},
+        {Answer::kAccept,
+         "1",
+         0,
+         "127.0.0.1",
+         nothingListens,
+         {kFailedBecause + "无法连接到代理服务器！"},
+         "the SOCKS proxy could not be reached"},
+        {Answer::kAccept,
+         "0",
+         0,
+         "127.0.0.1",
+         0,
+         {kEntryFailed},
+         "launch record refused: seat 0 is not a seat"},
     };
     for (const auto& c : cases) {
         StartHostNotingTheLogin();
@@ -174,7 +229,9 @@ TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
         answers() = {IDCANCEL};
         boxes().clear();
         askedAt().clear();
-        Launch(c.seat, c.port);
+        if (c.proxyPort != 0)
+            UseProxy(c.proxyPort);
+        Launch(c.seat, c.port, c.server);
         EXPECT_FALSE(theApp.InitInstance()) << c.why;
         EXPECT_EQ(boxes(), c.told) << c.why;
         if (c.answer == Answer::kNever) {
@@ -187,6 +244,7 @@ TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
         theApp.ExitInstance();
         host.reset();
         platform_test::Settle();
+        RegDeleteKey(HKEY_CURRENT_USER, kProxyKey);
     }
 }
 
