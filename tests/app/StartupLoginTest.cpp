@@ -150,10 +150,10 @@ const char kProxyKey[] = "Software\\Quillane\\Game\\Share\\Proxy";
 void UseProxy(UINT port) {
     HKEY proxy = nullptr;
     ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, kProxyKey, &proxy), ERROR_SUCCESS);
-    const DWORD values[][2] = {{1, 0}, {port, 0}, {5, 0}};
+    const DWORD values[] = {1, port, 5};
     const char* names[] = {"ProxyEnable", "SocksPort", "SocksVersion"};
     for (size_t i = 0; i < std::size(names); ++i)
-        RegSetValueEx(proxy, names[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(values[i]),
+        RegSetValueEx(proxy, names[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&values[i]),
                       sizeof(DWORD));
     RegSetValueEx(proxy, "SocksServer", 0, REG_SZ, reinterpret_cast<const BYTE*>("127.0.0.1"), 10);
     RegCloseKey(proxy);
