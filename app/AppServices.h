@@ -1,22 +1,9 @@
 #pragma once
-// What the shell adds to its services for start-up and tests: the clock of
-// the log's time stamps, the presenter behind ShowMessageBox, and the system
-// line written into the chat control. The services themselves are declared
-// in sprite/AppServices.h.
+// The system line the shell writes into the chat control. The program's
+// services (the log, the program's folder, the message box) are declared in
+// sprite/AppServices.h, which this header brings along.
 
 #include "sprite/AppServices.h"
-
-#include <ctime>
-#include <functional>
-
-// The time stamped on log lines; an empty function restores the real clock.
-void SetLogClock(std::function<time_t()> now);
-
-// What ShowMessageBox shows the text with. Until one is set (or after null)
-// the text is only logged and the answer is IDCANCEL, so no question is
-// taken as agreed to.
-using MessageBoxPresenter = int (*)(const CString& text);
-void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // The chat control's member that appends marked-up text.
 constexpr long kChatAppendTextId = 75;

@@ -17,8 +17,10 @@ Inside platform/ and table/ the folders have an order of their own
 folder of it and include only each other.
 
 A link runs up as surely as an include: a source may not define a class's
-member or a free function that a header of a lower folder declares (the
-lower folder would then need the higher one to link).
+member or a free function that a header of a lower folder declares, whether
+the source includes that header directly or through other headers (the lower
+folder would then need the higher one to link). The few kept on purpose are
+named in KEPT_ABOVE_DECLARATION with their reason.
 
 Usage: check-layers.py [--root DIR]   (DIR defaults to the repository root)
 Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
@@ -221,11 +223,21 @@ DECLARED_CLASS = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+
 SIGNATURE = re.compile(r"^(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
                        r"|if|for|while|switch)\b)[A-Za-z_][\w:<>,\s\*&~]*?\b((?:\w+::)*~?\w+)\s*\(",
                        re.M)
-# Definitions kept above their declaration on purpose: (source, class).
+# Definitions kept above their declaration on purpose: (source, the class
+# whose members it defines, or the free function it defines). Each lies in
+# one library with its declaration (libplatform.so), so its link stays inside.
 KEPT_ABOVE_DECLARATION = {
     # The MFC-shaped CDC is one class; its text members are defined with the
     # text engine that draws them, since gdi/ knows no fonts.
     ("platform/text/DcText.cpp", "CDC"),
+    # The MFC-shaped CString is one class; LoadString reads the string table,
+    # which resources/ holds.
+    ("platform/resources/ResourceApi.cpp", "CString"),
+    # Cursors are declared with the window's cursor (where a Windows caller
+    # finds them); a module's cursor is read from its resources, and a bitmap
+    # cursor keeps the icon planes resources/ reads and writes.
+    ("platform/resources/ResourceIcons.cpp", "LoadCursor"),
+    ("platform/resources/IconObject.cpp", "CreateCursor"),
 }
 ANONYMOUS_NAMESPACE = re.compile(r"^namespace\s*\{.*?^\}", re.M | re.S)
 
@@ -290,8 +302,43 @@ def definitions(code):
     return found
 
 
+def quoted_includes(root, source, raw):
+    """The paths (as folder parts) of our headers a source includes directly."""
+    found = []
+    for line in raw.split("\n"):
+        match = INCLUDE.match(line)
+        if match and match.group(1):
+            parts = included_path(root, source, match.group(1), True)
+            if parts:
+                found.append(tuple(parts))
+    return found
+
+
+@functools.lru_cache(maxsize=None)
+def header_includes(root, parts):
+    """The headers a header of ours includes directly (read once)."""
+    path = os.path.join(root, *parts)
+    try:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            return quoted_includes(root, path, text.read())
+    except OSError:
+        return []
+
+
+def reached_headers(root, source, raw):
+    """Every header of ours a source reaches, directly or through other headers."""
+    reached, waiting = set(), quoted_includes(root, source, raw)
+    while waiting:
+        parts = waiting.pop()
+        if parts not in reached:
+            reached.add(parts)
+            waiting.extend(header_includes(root, parts))
+    return reached
+
+
 def check_definitions_point_down(root, source, problems):
-    """Refuses a definition of what a header of a lower folder declares."""
+    """Refuses a definition of what a header of a lower folder declares, the
+    header included directly or reached through another header."""
     shown = os.path.relpath(source, root)
     mine = rank_of(shown.split("/"))
     if mine is None:
@@ -299,20 +346,16 @@ def check_definitions_point_down(root, source, problems):
     with open(source, encoding="utf-8", errors="replace") as text:
         raw = text.read()
     lower = []
-    for line in raw.split("\n"):
-        match = INCLUDE.match(line)
-        if not match or not match.group(1):
-            continue
-        parts = included_path(root, source, match.group(1), True)
-        rank = rank_of(parts) if parts else None
+    for parts in sorted(reached_headers(root, source, raw)):
+        rank = rank_of(parts)
         if rank is not None and rank < mine:
-            lower.append((match.group(1), parts, *declarations(os.path.join(root, *parts))))
+            lower.append(("/".join(parts), parts, *declarations(os.path.join(root, *parts))))
     if not lower:
         return
     for number, name in definitions(code_only(raw)):
         owner, _, member = name.rpartition("::")
         owner = owner.rpartition("::")[2]
-        if (shown, owner) in KEPT_ABOVE_DECLARATION:
+        if (shown, owner or member) in KEPT_ABOVE_DECLARATION:
             continue
         for header, parts, classes, functions in lower:
             if (owner and owner in classes) or (not owner and member in functions):

@@ -1,11 +1,14 @@
 #pragma once
-// The application shell's small services, declared here so that every layer
-// below the shell (the theme, the layout holder, the table window) can call
-// them. Their definitions are the shell's (app/AppServices.cpp, the library
-// pellor_app_services, which the sprite engine links).
+// The program's small services: the log, the program's folder, the file
+// check and the message box entry. They lie here, in the lowest layer of the
+// program that calls them (the theme, the layout holder, the table window and
+// the shell all do); the shell installs the message box it shows at start-up.
 
 #include "platform/CString.h"
 #include "platform/system/Thread.h"
+
+#include <ctime>
+#include <functional>
 
 // Appends "MM/DD/YY HH:MM:SS text" and CR LF as one line to the program's log
 // file. A message longer than 1023 bytes is cut; when the file cannot be
@@ -27,6 +30,15 @@ int ShowMessageBox(CString text);
 // empty restores the defaults (the running program's folder, "Pellor2.log" in it).
 void SetExeFolderOverride(LPCSTR folder);
 void SetLogFileOverride(LPCSTR path);
+
+// The time stamped on log lines; an empty function restores the real clock.
+void SetLogClock(std::function<time_t()> now);
+
+// What ShowMessageBox shows the text with: the shell's skinned box, installed
+// at start-up. Until one is set (or after null) the text is only logged and
+// the answer is IDCANCEL, so no question is taken as agreed to.
+using MessageBoxPresenter = int (*)(const CString& text);
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // A critical section; the same thread may enter it again.
 class CLock {

@@ -98,6 +98,12 @@ struct Kind : RecordKind {
         kind.held = true;
         return kind;
     }
+    // Only the client sends it: the table has no handler.
+    constexpr Kind SentOnly() const {
+        Kind kind = *this;
+        kind.sentOnly = true;
+        return kind;
+    }
 };
 
 template <class T> constexpr Kind KindOf() {
@@ -137,17 +143,21 @@ const RecordKind kKinds[] = {
     KindOf<tagPLACESMSG>(),
     KindOf<tagUSERRECORDMSG>().Seat(offsetof(tagUSERRECORDMSG, nSeat)),
     KindOf<tagPLUGINMSG>(),
-    KindOf<tagSEATREQUESTMSG>().Seat(offsetof(tagSEATREQUESTMSG, nSeat)),
+    KindOf<tagSEATREQUESTMSG>().Seat(offsetof(tagSEATREQUESTMSG, nSeat)).SentOnly(),
     KindOf<tagCARDLIST>().Seat(offsetof(tagCARDLIST, nSeat)).Cards(CueCards),
     KindOf<tagSHAOBIEMSG>(),
     KindOf<tagGUESSMSG>().Seat(offsetof(tagGUESSMSG, nSeat)),
-    KindOf<tagTIMETICKMSG>(),
+    KindOf<tagTIMETICKMSG>().SentOnly(),
     KindOf<tagTRIBUTESTOPPEDMSG>(),
     KindOf<tagBEANLOCKMSG>(),
     KindOf<tagEMPTYMSG>(),
 };
 
 } // namespace
+
+std::span<const RecordKind> AllRecordKinds() {
+    return kKinds;
+}
 
 const RecordKind* FindRecordKind(int id) {
     for (const RecordKind& kind : kKinds)

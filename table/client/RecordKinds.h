@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CGameLogic;
@@ -38,7 +39,12 @@ struct RecordKind {
     // The client holds the receive gate before it hands the record over:
     // its presentation may take time, and its dispatch owns the release.
     bool held;
+    // Only the client sends it: the table has no handler for it, and one
+    // the server sends is named to the player.
+    bool sentOnly;
 };
 
 // The kind of an id; null for an id that no record uses.
 const RecordKind* FindRecordKind(int id);
+// Every kind, for the check that the records' handler map agrees.
+std::span<const RecordKind> AllRecordKinds();

@@ -43,26 +43,36 @@ bool Run(CTableRecords& records, const void* record, int length, CCompletion& do
 }
 
 struct HandlerEntry {
-    int id;
+    RecordHandlerShape shape;
     RecordHandler handle;
 };
 
 template <auto Handle> constexpr HandlerEntry Handled() {
-    using T = typename HandledRecord<decltype(Handle)>::Type;
-    return {GameRecordTraits<T>::kId, Run<Handle>};
+    using Record = HandledRecord<decltype(Handle)>;
+    return {{GameRecordTraits<typename Record::Type>::kId, Record::kTakesDone}, Run<Handle>};
+}
+
+// A held record whose handler takes no completion; why says why nothing of
+// it is still being shown when the handler returns.
+template <auto Handle> constexpr HandlerEntry EndsOnReturn(const char* why) {
+    static_assert(!HandledRecord<decltype(Handle)>::kTakesDone);
+    HandlerEntry entry = Handled<Handle>();
+    entry.shape.endsOnReturn = why;
+    return entry;
 }
 
 // A record the table takes and does nothing with.
 template <class T> constexpr HandlerEntry Ignored() {
-    return {GameRecordTraits<T>::kId,
+    return {{GameRecordTraits<T>::kId},
             [](CTableRecords&, const void*, int, CCompletion&) { return true; }};
 }
 
-// The records that only ever go to the server (a seat's request, the time
-// tick) have no handler: the window names them to the player.
+// The records only the client sends (the kinds marked so: a seat's request,
+// the time tick) have no handler: the window names them to the player.
 constexpr HandlerEntry kHandlers[] = {
     Handled<&CTableRecords::OnTableInfo>(),
-    Handled<&CTableRecords::OnSnapshot>(),
+    EndsOnReturn<&CTableRecords::OnSnapshot>(
+        "the table is redrawn at once; nothing of it animates"),
     Handled<&CTableRecords::OnStart>(),
     Handled<&CTableRecords::OnDeal>(),
     Handled<&CTableRecords::OnPlay>(),
@@ -92,8 +102,15 @@ constexpr HandlerEntry kHandlers[] = {
 constexpr auto kHandlerMap = [] {
     std::array<RecordHandler, kMsgLast - kMsgFirst + 1> map{};
     for (const HandlerEntry& entry : kHandlers)
-        map[size_t(entry.id - kMsgFirst)] = entry.handle;
+        map[size_t(entry.shape.id - kMsgFirst)] = entry.handle;
     return map;
+}();
+
+constexpr auto kHandlerShapes = [] {
+    std::array<RecordHandlerShape, std::size(kHandlers)> shapes{};
+    for (size_t i = 0; i < shapes.size(); ++i)
+        shapes[i] = kHandlers[i].shape;
+    return shapes;
 }();
 
 RecordHandler HandlerOf(int id) {
@@ -101,6 +118,10 @@ RecordHandler HandlerOf(int id) {
 }
 
 } // namespace
+
+std::span<const RecordHandlerShape> RecordHandlerShapes() {
+    return kHandlerShapes;
+}
 
 RecordDispatch DispatchRecord(CTableRecords& records, const void* record, int length,
                               CReceiveGate& gate) {

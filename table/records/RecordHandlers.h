@@ -7,6 +7,8 @@
 // the record (the call runs it when its animation ends) or leaves; the
 // dispatch runs a completion left to it when the handler returns.
 
+#include <span>
+
 class CReceiveGate;
 class CTableRecords;
 
@@ -17,6 +19,20 @@ struct RecordDispatch {
     bool handled = false; // a handler ran
     bool read = false;    // the handler could read the record
 };
+
+// What the handler map says of a handler, for the check that it agrees with
+// the record kinds.
+struct RecordHandlerShape {
+    int id = 0;
+    // The handler is handed the record's completion.
+    bool takesCompletion = false;
+    // Why a held record's handler takes none: what it shows is whole when it
+    // returns, and the dispatch's release then is its end. Null otherwise.
+    const char* endsOnReturn = nullptr;
+};
+
+// Every handler of the map, in the map's order.
+std::span<const RecordHandlerShape> RecordHandlerShapes();
 
 // Runs the handler of a record the client checked. When the gate holds for
 // the record, its release goes with the handler, as its completion.

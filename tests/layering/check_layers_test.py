@@ -160,6 +160,40 @@ class LayeringCheckTest(unittest.TestCase):
         self.assertNotIn("RecordKinds.cpp:4:", output)  # a helper of its own, unseen outside
         self.assertNotIn("ReceiveGate.cpp", output)
 
+    def test_definition_above_a_declaration_reached_through_headers_is_refused(self):
+        self.write("sprite/AppServices.h", '#include "sprite/Lock.h"\nint WriteLog(int);\n')
+        self.write("sprite/Lock.h", '#include "sprite/AppServices.h"\nclass CLock {\n};\n')
+        # The shell's header brings the lower one along; the sources include only it.
+        self.write("app/AppServices.h", '#include "sprite/AppServices.h"\nint ChatLine(int);\n')
+        self.write("app/Services.h", '#include "app/AppServices.h"\n')
+        self.write("app/AppServices.cpp", '#include "app/Services.h"\n\n'
+                   "int ChatLine(int line) {\n    return line;\n}\n"
+                   "int WriteLog(int line) {\n    return line;\n}\n")
+        self.write("sprite/Lock.cpp", '#include "app/AppServices.h"\nint WriteLog(int) { return 0; }\n')
+        code, output = self.check()
+        self.assertEqual(code, 1, output)
+        self.assertIn("app/AppServices.cpp:6: defines WriteLog, declared in sprite/AppServices.h: "
+                      "app/ lies above sprite/", output)
+        self.assertNotIn("AppServices.cpp:3:", output)  # declared beside it, in app/
+        self.assertNotIn("sprite/Lock.cpp:2: defines", output)
+
+    def test_kept_definitions_pass_and_no_other_beside_them(self):
+        self.write("platform/CString.h", "class CString {\npublic:\n    int LoadString(int id);\n};\n")
+        self.write("platform/window/Cursor.h", '#include "platform/CString.h"\n'
+                   "void* LoadCursor(void* module, const char* name);\n"
+                   "void* LoadIcon(void* module, const char* name);\n")
+        self.write("platform/resources/Resource.h", '#include "platform/window/Cursor.h"\n')
+        self.write("platform/resources/ResourceApi.cpp", '#include "platform/resources/Resource.h"\n'
+                   "int CString::LoadString(int id) { return id; }\n")
+        self.write("platform/resources/ResourceIcons.cpp", '#include "platform/resources/Resource.h"\n'
+                   "void* LoadCursor(void*, const char*) { return 0; }\n"
+                   "void* LoadIcon(void*, const char*) { return 0; }\n")
+        code, output = self.check()
+        self.assertEqual(code, 1, output)
+        self.assertIn("platform/resources/ResourceIcons.cpp:3: defines LoadIcon, declared in "
+                      "platform/window/Cursor.h", output)
+        self.assertEqual(output.count(" defines "), 1, output)
+
     def test_build_trees_and_hidden_folders_are_not_scanned(self):
         self.write("build/CMakeCache.txt", "")
         self.write("build/CMakeFiles/Id.cpp", '#include "Tablehub/Tablehub.h"\n')
