@@ -5,6 +5,7 @@
 // BMP bytes that uses the library's own GIF decoder instead.
 
 #include "knclientUI05/JpegBinding.h"
+#include "platform/images/AnimationBudget.h"
 
 // A frame as the GIF library hands it out raw (its header describes it).
 struct GifTgaRawFrame;
@@ -24,6 +25,10 @@ TABLEHUB_API DWORD CallWriteImageDataToPNGMem(const BYTE* pixels, int width, int
 // A GIF picture through the GIF library. Only the two loads load the
 // library; every other method gives 0 (or does nothing) without the export
 // or an open picture, so a failed load is safe to follow with other calls.
+// The frames read since the load or the last Reset are held to an
+// animation's bounds (platform/system/InputBounds.h), whatever the library
+// does: the frame past them is refused (0 or null, the reason on the files
+// trace channel), and so is every frame after it.
 class TABLEHUB_API CKNGifTga {
 public:
     CKNGifTga() = default;
@@ -48,6 +53,7 @@ public:
 
 private:
     void* m_hGif = nullptr; // the library's handle of the open picture
+    platform::AnimationBudget m_animation;
 };
 
 // The GIF library's TGA half: a picture opened into a handle (null when it

@@ -71,6 +71,12 @@ template <typename Proc, typename... Args> auto CallTga(int index, Args... args)
 
 constexpr int kOpened = 0;
 constexpr int kNotOpened = 3;
+constexpr const char* kFrame = "GIF frame";
+
+// The pixels a frame handed out holds (none for a size the library got wrong).
+int64_t PixelsOf(int width, int height) {
+    return width > 0 && height > 0 ? int64_t(width) * height : 0;
+}
 
 void Close(HGIFTGA& held) {
     if (auto close = ExportOf<CloseGifHandleProc>(kCloseGifHandle); close && held)
@@ -98,12 +104,14 @@ CKNGifTga::~CKNGifTga() {
 int CKNGifTga::LoadFromMemory(const BYTE* data, DWORD size, BOOL withSignature) {
     if (!GifTgaLibrary().Load())
         return kNotOpened;
+    m_animation = platform::AnimationBudget();
     return Opened(m_hGif, ExportOf<LoadGifFromMemProc>(kLoadGifFromMem)(data, size, withSignature));
 }
 
 int CKNGifTga::LoadFile(LPCSTR path) {
     if (!GifTgaLibrary().Load())
         return kNotOpened;
+    m_animation = platform::AnimationBudget();
     return Opened(m_hGif, ExportOf<LoadGifFileProc>(kLoadGifFile)(path));
 }
 
@@ -114,7 +122,8 @@ int CKNGifTga::GetImageSize(int* width, int* height, int* backgroundIndex) {
 
 HBITMAP CKNGifTga::CreateCurrentBmp() {
     auto call = ExportOf<CreateCurrentBmpProc>(kCreateCurrentBmp);
-    return call && m_hGif ? call(m_hGif) : nullptr;
+    // A frame refused past the animation's bounds is not handed out this way either.
+    return call && m_hGif && !m_animation.Refused() ? call(m_hGif) : nullptr;
 }
 
 int CKNGifTga::GetGlobalColorIndexTotal(int* backgroundIndex) {
@@ -127,23 +136,50 @@ int CKNGifTga::GetGlobalColorIndexData(BYTE* buffer, int bufferSize) {
     return call && m_hGif ? call(m_hGif, buffer, bufferSize) : 0;
 }
 
+// The library tells a frame's size only once it has read it: the frame that
+// passes the animation's bounds is refused when it comes, and no frame is
+// asked for after it.
 const GifTgaRawFrame* CKNGifTga::GetNextRawFrameData() {
     auto call = ExportOf<GetNextRawFrameDataProc>(kGetNextRawFrameData);
-    return call && m_hGif ? call(m_hGif) : nullptr;
+    if (!call || !m_hGif || m_animation.Refused())
+        return nullptr;
+    const GifTgaRawFrame* frame = nullptr;
+    {
+        platform::AnimationBudget::Clock clock(m_animation);
+        frame = call(m_hGif);
+    }
+    return frame && m_animation.TakeFrame(kFrame, PixelsOf(frame->width, frame->height)) ? frame
+                                                                                         : nullptr;
 }
 
 void CKNGifTga::Reset() {
-    if (auto call = ExportOf<ResetProc>(kReset); call && m_hGif)
+    if (auto call = ExportOf<ResetProc>(kReset); call && m_hGif) {
         call(m_hGif);
+        m_animation = platform::AnimationBudget();
+    }
 }
 
 int CKNGifTga::GetNextImage(int* left, int* top, int* width, int* height, HBITMAP* bitmap,
                             BOOL* transparent, COLORREF* transparentColor, HPALETTE* palette,
                             int* disposal, int* delay) {
     auto call = ExportOf<GetNextImageProc>(kGetNextImage);
-    return call && m_hGif ? call(m_hGif, left, top, width, height, bitmap, transparent,
-                                 transparentColor, palette, disposal, delay)
-                          : 0;
+    if (!call || !m_hGif || m_animation.Refused())
+        return 0;
+    int result = 0;
+    {
+        platform::AnimationBudget::Clock clock(m_animation);
+        result = call(m_hGif, left, top, width, height, bitmap, transparent, transparentColor,
+                      palette, disposal, delay);
+    }
+    if (!result || m_animation.TakeFrame(kFrame, PixelsOf(*width, *height)))
+        return result;
+    if (*bitmap)
+        DeleteObject(*bitmap);
+    if (*palette)
+        DeleteObject(*palette);
+    *bitmap = nullptr;
+    *palette = nullptr;
+    return 0;
 }
 
 void* CallLoadTGAFile(LPCSTR file) {

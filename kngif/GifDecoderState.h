@@ -5,6 +5,7 @@
 // position; with the routines the decoder's files share.
 
 #include "kngif/kngif89lib.h"
+#include "platform/images/AnimationBudget.h"
 #include "platform/system/InputBounds.h"
 
 #include <vector>
@@ -74,12 +75,8 @@ struct KNGIF89 {
     COLORREF backgroundColor = 0; // PALETTERGB of the global entry, 0 without
     GifFrameState frame;
     GifLzwState lzw;
-    // What the frames read since the open or the last rewind have cost: an
-    // animation's bounds (platform/system/InputBounds.h) hold for each pass
-    // through the picture, so a player that loops it rewinds its budget too.
-    int framesRead = 0;
-    long long pixelsRead = 0;
-    int64_t cpuMicroseconds = 0;
+    // What the frames read since the open or the last rewind have cost.
+    platform::AnimationBudget animation;
 };
 
 // Internals shared by the library's files.

@@ -108,38 +108,6 @@ Step ReadExtension(KNGIF89& gif) {
     }
 }
 
-// An animation's bounds, counted over the frames read since the open or the
-// last rewind: the frame that would pass them is refused before it costs
-// anything, and the frames already handed out stay the caller's.
-bool WithinAnimationBounds(KNGIF89& gif, long long pixels) {
-    const char* why = nullptr;
-    if (gif.framesRead >= platform::kMaxAnimationFrames)
-        why = "it has more frames than an animation may";
-    else if (pixels <= kMaxGifFramePixels &&
-             gif.pixelsRead + pixels > platform::kMaxAnimationPixels)
-        why = "its frames hold more pixels than an animation may";
-    else if (gif.cpuMicroseconds > int64_t(platform::kPictureCost.cpuMs) * 1000)
-        why = "its frames take longer to decode than an animation may";
-    if (why)
-        return platform::RefuseInput("GIF frame", why);
-    ++gif.framesRead;
-    gif.pixelsRead += pixels <= kMaxGifFramePixels ? pixels : 0;
-    return true;
-}
-
-// The processor time of a frame's call goes to the picture's account.
-class FrameTimer {
-public:
-    explicit FrameTimer(KNGIF89& gif) : m_gif(gif), m_start(platform::ThreadCpuMicroseconds()) {}
-    ~FrameTimer() { m_gif.cpuMicroseconds += platform::ThreadCpuMicroseconds() - m_start; }
-    FrameTimer(const FrameTimer&) = delete;
-    FrameTimer& operator=(const FrameTimer&) = delete;
-
-private:
-    KNGIF89& m_gif;
-    int64_t m_start;
-};
-
 // The image descriptor, local palette and pixels; the frame's pixels are
 // left in gif.frame.
 int ReadImage(KNGIF89& gif) {
@@ -163,7 +131,8 @@ int ReadImage(KNGIF89& gif) {
         f.paletteEntries = f.palette ? entries : 0;
     }
     const long long pixels = (long long)f.stride * f.height;
-    if (!WithinAnimationBounds(gif, pixels))
+    // A frame too large for a picture is refused below, without counting.
+    if (!gif.animation.TakeFrame("GIF frame", pixels <= kMaxGifFramePixels ? pixels : 0))
         return 0;
     if (pixels == 0 || pixels > kMaxGifFramePixels) {
         // An empty frame's data is skipped; so is a huge one's, which is
@@ -333,7 +302,7 @@ int GifGetNextFrame(HKNGIF gif, int* left, int* top, int* width, int* height, HB
     if (!gif || !left || !top || !width || !height || !bitmap || !transparent ||
         !transparentColor || !palette || !disposal || !delay)
         return 0;
-    FrameTimer timer(*gif);
+    platform::AnimationBudget::Clock clock(gif->animation);
     const int result = ReadFrame(*gif);
     if (result != 1)
         return result;
@@ -367,7 +336,7 @@ int GifGetNextFrame(HKNGIF gif, int* left, int* top, int* width, int* height, HB
 GifFrameRecord* GifGetNextFrameRecord(HKNGIF gif) {
     if (!gif)
         return nullptr;
-    FrameTimer timer(*gif);
+    platform::AnimationBudget::Clock clock(gif->animation);
     if (ReadFrame(*gif) != 1)
         return nullptr;
     GifFrameState& f = gif->frame;
@@ -416,7 +385,5 @@ void GifRewind(HKNGIF gif) {
         return;
     ClearFrame(*gif);
     gif->position = 0;
-    gif->framesRead = 0;
-    gif->pixelsRead = 0;
-    gif->cpuMicroseconds = 0;
+    gif->animation = platform::AnimationBudget();
 }

@@ -12,6 +12,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Registry.h"
+#include "platform/system/Trace.h"
 #include "platform/window/Wnd.h"
 #include "sprite/GameLayout.h"
 #include "sprite/GifImage.h"
@@ -40,6 +41,22 @@ bool Taken(HGDIOBJ object) {
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Takes frames as bitmaps from `next` (a reader's GetNextFrame or
+// GetNextImage) until it gives none, deleting each; its last result.
+template <typename Next> int EveryBitmap(Next next) {
+    int result, left, top, width, height, disposal, delay;
+    HBITMAP bitmap;
+    HPALETTE palette;
+    BOOL transparent;
+    COLORREF key;
+    while ((result = next(&left, &top, &width, &height, &bitmap, &transparent, &key, &palette,
+                          &disposal, &delay)) == 1) {
+        DeleteObject(bitmap);
+        DeleteObject(palette);
+    }
+    return result;
 }
 
 // Taken when its section names read back.
@@ -90,17 +107,25 @@ const Loader kLoaders[] = {
          while (GifFrameRecord* record = gif.GetNextFrameRecord())
              GifFreeFrameRecord(record);
          gif.Rewind();
-         int result, left, top, width, height, disposal, delay;
-         HBITMAP bitmap;
-         HPALETTE palette;
-         BOOL transparent;
-         COLORREF key;
-         while ((result = gif.GetNextFrame(&left, &top, &width, &height, &bitmap, &transparent,
-                                           &key, &palette, &disposal, &delay)) == 1) {
-             DeleteObject(bitmap);
-             DeleteObject(palette);
+         return EveryBitmap([&](auto... out) { return gif.GetNextFrame(out...); }) == 2;
+     }},
+    // Every frame through the GIF codec library's class as bitmaps, then
+    // again from the start as raw frames. It says "no frame" both at the end
+    // and for a refused one: taken when it read to the end with no refusal
+    // traced (a refused picture is not read again).
+    {"giftga-frames", kPictureCost,
+     [](const std::string& path) {
+         platform::TraceCapture refusals(platform::TraceChannel::kFiles);
+         CKNGifTga gif;
+         if (gif.LoadFile(path.c_str()) != 0)
+             return false;
+         EveryBitmap([&](auto... out) { return gif.GetNextImage(out...); });
+         if (!refusals.Lines().empty())
+             return false;
+         gif.Reset();
+         while (gif.GetNextRawFrameData()) {
          }
-         return result == 2;
+         return refusals.Lines().empty();
      }},
     {"tga", kPictureCost,
      [](const std::string& path) {

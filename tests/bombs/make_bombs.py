@@ -68,19 +68,54 @@ def jpeg(side, code, scans):
     return out + sos(0, 0) + bits([(0, blocks)]) + (sos(1, 63) + ac) * scans + b"\xFF\xD9"
 
 
+def gif_head(screen):  # a square screen, black and white
+    return b"GIF89a" + struct.pack("<HHBBB", screen, screen, 0x80, 0, 0) + b"\x00" * 3 + b"\xFF" * 3
+
+
+def gif_frame(side, data):  # a delay of 1/100 s, minimum code size 2
+    return b"\x21\xF9\x04\x00\x01\x00\x00\x00\x2C" + struct.pack("<HHHHB", 0, 0, side, side, 0) + b"\x02" + data
+
+
 def gif(screen, frames, side=None):  # frames of side x side (the screen's) without pixels
-    frame = b"\x21\xF9\x04\x00\x01\x00\x00\x00\x2C" + \
-        struct.pack("<HHHHB", 0, 0, side or screen, side or screen, 0) + b"\x02\x01\x2C\x00"
-    head = b"GIF89a" + struct.pack("<HHBBB", screen, screen, 0x80, 0, 0) + b"\x00" * 3 + b"\xFF" * 3
-    return head + frame * frames + b"\x3B"
+    return gif_head(screen) + gif_frame(side or screen, b"\x01\x2C\x00") * frames + b"\x3B"
+
+
+def solid_lzw(pixels):
+    """The LZW data of `pixels` pixels of index 0 as an encoder writes it at
+    its best: each code the run the one before it added (one pixel longer),
+    a clear code when the table is full, each code as wide as a decoder
+    reads it; in sub-blocks."""
+    out = bits = k = 0  # k: codes since the last clear
+
+    def put(code):
+        nonlocal out, bits
+        out |= code << bits
+        bits += min(12, (5 + max(k, 1)).bit_length())  # the next free code's width
+
+    put(4)
+    while pixels:
+        run = min(k + 1, pixels)
+        put(0 if run == 1 else 4 + run)
+        pixels -= run
+        k += 1
+        if k == 4091 and pixels:  # code 4095 was the table's last
+            put(4)
+            k = 0
+    put(5)
+    data = out.to_bytes((bits + 7) // 8, "little")
+    return b"".join(bytes((len(data[at:at + 255]),)) + data[at:at + 255]
+                    for at in range(0, len(data), 255)) + b"\x00"
+
+
+def drawn_gif(side, frames):  # frames of side x side, every pixel drawn (12 KB for 4096)
+    return gif_head(side) + gif_frame(side, solid_lzw(side * side)) * frames + b"\x3B"
 
 
 def clear_codes(side, size):
     """A frame of side x side whose LZW data is nothing but clear codes,
     three bits each (a minimum code size of 2), in sub-blocks of 255 bytes."""
-    head = b"GIF89a" + struct.pack("<HHBBB", side, side, 0x80, 0, 0) + b"\x00" * 3 + b"\xFF" * 3
     frame = b"\x2C" + struct.pack("<HHHHB", 0, 0, side, side, 0) + b"\x02"
-    return head + frame + (b"\xFF" + b"\x24\x49\x92" * 85) * (size // 256) + b"\x00\x3B"
+    return gif_head(side) + frame + (b"\xFF" + b"\x24\x49\x92" * 85) * (size // 256) + b"\x00\x3B"
 
 
 def tga(width, height, packets):  # run-length true colour, runs of 128 black pixels
@@ -132,6 +167,7 @@ def registry(depth):
 
 BMP = "knbitmap-bmp bmp-data picture loadimage"
 PIC = "picture image-data"
+GIF_FRAMES = "gif-image gif89-frames giftga-frames"  # the readers that take every frame
 WAV = "sound-buffer direct-wave"
 INI = "ini layout"
 bomb = bmp(16384, 16384, 8, 1, END)  # the 1,080 bytes that once took 1.3 GiB
@@ -140,7 +176,7 @@ WARM = [
     (BMP, "good.bmp", lambda: bmp(8, 8, 8, 0, bytes(64))),
     ("knbitmap-dib", "good.dib", lambda: bmp(8, 8, 8, 0, bytes(64), False)),
     ("image-data", "good.png", lambda: png(8, 8)),
-    ("gif-or-bmp gif-image gif89-frames", "good.gif", lambda: gif(8, 1)),
+    ("gif-or-bmp " + GIF_FRAMES, "good.gif", lambda: drawn_gif(8, 1)),
     ("tga", "good.tga", lambda: tga(8, 8, 1)),
     ("cursor", "good.ico", lambda: ico(png(16, 16), 1)),
     (WAV, "good.wav", lambda: wave(22050, 1, 16, 2000)),
@@ -168,17 +204,21 @@ CASES = [
     (PIC, "loaded", "jpeg-4096-square-empty.jpg", lambda: jpeg(4096, 0xC0, 0)),  # grey, as viewers show it
     # The library's own GIF decoder hands out frames as they are (a small one
     # of a huge screen, one whose data ends early); the others refuse them.
-    # Read frame after frame, it holds an animation's bounds too. Data of
-    # nothing but clear codes spins every decoder that lets it.
+    # Read frame after frame, every reader that hands out frames holds an
+    # animation's bounds, and the still pictures take the first frame. Data
+    # of nothing but clear codes spins every decoder that lets it.
     (PIC + " gif-image", "refused", "gif-65535-screen.gif", lambda: gif(65535, 1, 1)),
     ("gif-or-bmp gif89-frames", "loaded", "gif-65535-screen.gif", None),
     (PIC + " gif-image gif89-frames", "refused", "gif-4096-frames.gif", lambda: gif(4096, 2000)),
     ("gif-or-bmp", "loaded", "gif-4096-frames.gif", None),
-    ("gif-image gif89-frames", "refused", "gif-40000-pixel-frames.gif", lambda: gif(1, 40000)),
+    (GIF_FRAMES, "refused", "gif-40000-pixel-frames.gif", lambda: drawn_gif(1, 40000)),
     ("gif-image gif89-frames", "loaded", "gif-4096-four-frames.gif", lambda: gif(4096, 4)),
-    (PIC + " gif-or-bmp gif-image gif89-frames", "refused", "gif-clear-codes-20mib.gif",
+    (GIF_FRAMES, "loaded", "gif-4096-four-drawn-frames.gif", lambda: drawn_gif(4096, 4)),
+    (GIF_FRAMES, "refused", "gif-4096-500-drawn-frames.gif", lambda: drawn_gif(4096, 500)),
+    (PIC + " gif-or-bmp", "loaded", "gif-4096-500-drawn-frames.gif", None),
+    (PIC + " gif-or-bmp " + GIF_FRAMES, "refused", "gif-clear-codes-20mib.gif",
      lambda: clear_codes(16, 20 * MIB)),
-    (PIC + " gif-or-bmp gif-image gif89-frames", "refused", "gif-clear-codes-60mib-4096-square.gif",
+    (PIC + " gif-or-bmp " + GIF_FRAMES, "refused", "gif-clear-codes-60mib-4096-square.gif",
      lambda: clear_codes(4096, 60 * MIB)),
     ("tga", "refused", "tga-65535-square.tga", lambda: tga(65535, 65535, 1)),
     ("tga", "loaded", "tga-4096-square.tga", lambda: tga(4096, 4096, 4096 * 32)),

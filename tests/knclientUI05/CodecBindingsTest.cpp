@@ -1,6 +1,7 @@
 // The codec bindings over the stand-in libraries: JPEG written at two
-// qualities and read back, PNG with alpha, the GIF library class, and GIF or
-// BMP bytes through the library's own GIF decoder.
+// qualities and read back, PNG with alpha, the GIF library class and the
+// animation's bounds it holds, and GIF or BMP bytes through the library's own
+// GIF decoder.
 
 #include "BitmapKit.h"
 
@@ -10,6 +11,8 @@
 #include "outside/KNGifTga.h"
 #include "platform/images/JpegFile.h"
 #include "platform/images/PngFile.h"
+#include "platform/system/InputBounds.h"
+#include "platform/system/Trace.h"
 #include "tests/support/GifFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -50,6 +53,22 @@ std::string GifOfTwoColours(const char* signature) {
 
 const BYTE* Data(const std::string& s) {
     return reinterpret_cast<const BYTE*>(s.data());
+}
+
+// The frames the GIF library's class hands out as bitmaps until it gives none.
+int BitmapsOf(CKNGifTga& gif) {
+    int count = 0, left, top, width, height, disposal, delay;
+    HBITMAP bitmap;
+    HPALETTE palette;
+    BOOL transparent;
+    COLORREF key;
+    while (gif.GetNextImage(&left, &top, &width, &height, &bitmap, &transparent, &key, &palette,
+                            &disposal, &delay)) {
+        ++count;
+        DeleteObject(bitmap);
+        DeleteObject(palette);
+    }
+    return count;
 }
 
 } // namespace
@@ -231,6 +250,48 @@ TEST(GifTgaBinding, FramesThroughTheLibrary) {
     EXPECT_EQ(raw->delay, 10);
     EXPECT_EQ(gif.LoadFromMemory(Data(file), 5, TRUE), 3);
     EXPECT_EQ(gif.GetImageSize(&width, &height, &background), 0);
+}
+
+// Whatever the library does, the class holds the frames read since the load
+// or the last Reset to an animation's bounds: a picture of one frame more
+// than an animation may have gives every frame up to the bound, then none,
+// refused once a pass on the files channel; one within them is read whole.
+TEST(GifTgaBinding, FramesHeldToAnAnimationsBounds) {
+    const std::vector<COLORREF> colours = {RGB(200, 10, 20), RGB(5, 100, 250)};
+    gif_fixture::Builder within(3, 1, colours), past(1, 1, colours);
+    for (BYTE i = 0; i < 3; ++i)
+        within.Add(gif_fixture::Picture(3, 1, {BYTE(i == 0), BYTE(i == 1), BYTE(i == 2)}));
+    for (int i = 0; i <= platform::kMaxAnimationFrames; ++i)
+        past.Add(gif_fixture::Picture(1, 1, {1}));
+    struct Case {
+        std::string file;
+        int frames;
+        bool refused;
+    };
+    for (const Case& c : {Case{within.Finish(), 3, false},
+                          Case{past.Finish(), platform::kMaxAnimationFrames, true}}) {
+        SCOPED_TRACE(c.frames);
+        platform::TraceCapture files(platform::TraceChannel::kFiles);
+        CKNGifTga gif;
+        ASSERT_EQ(gif.LoadFromMemory(Data(c.file), DWORD(c.file.size()), TRUE), 0);
+        EXPECT_EQ(BitmapsOf(gif), c.frames);
+        EXPECT_EQ(BitmapsOf(gif), 0); // at the end, or refused for good
+        gif.Reset();                  // a pass of its own, with bounds of its own
+        int raw = 0;
+        for (const GifTgaRawFrame* frame; (frame = gif.GetNextRawFrameData()); ++raw) {
+            if (!c.refused) { // frame i has its pixel i set
+                EXPECT_EQ(std::vector<BYTE>(frame->pixels, frame->pixels + 3),
+                          std::vector<BYTE>({BYTE(raw == 0), BYTE(raw == 1), BYTE(raw == 2)}));
+            }
+        }
+        EXPECT_EQ(raw, c.frames);
+        const std::vector<std::string> refusals = files.Lines();
+        ASSERT_EQ(refusals.size(), c.refused ? 2u : 0u);
+        for (const std::string& line : refusals)
+            EXPECT_NE(line.find("GIF frame refused: it has more frames than an animation may"),
+                      std::string::npos)
+                << line;
+    }
 }
 
 TEST(GifOrBmpData, GifGoesThroughTheLibrarysDecoder) {
