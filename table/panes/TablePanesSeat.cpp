@@ -37,7 +37,9 @@ enum {
     kMultipleImageBase = 1056,
     kSeatPaneLayer = 500,
     kCountdownLayer = 501,
-    kReelLayer = 550,
+    // The page a person opened to read lies over everything on the table
+    // but its buttons (700): no notice, text, mark or clock over it.
+    kReelLayer = 690,
     kLastCardLayer = 601,
     kMultipleLayer = 50,
     kCountdownMax = 99,
