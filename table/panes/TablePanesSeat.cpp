@@ -242,6 +242,19 @@ CSpritePos CTablePanes::AboveMyPlay(CPaneImage* pane) {
     return PosAt(-size.cx / 2, top - centre.y, 4);
 }
 
+void CTablePanes::PlaceOpenPanes() {
+    for (int id : {int(kReelPaneSprite), int(kLastCardSprite)}) {
+        const POSITION pos = m_wnd.FindSpritePos(id);
+        SPRITEINFO* s = pos != nullptr ? m_wnd.GetSpriteAt(pos) : nullptr;
+        if (s == nullptr || s->nChannel < 0 || !s->bShown)
+            continue;
+        if (auto* pane = dynamic_cast<CPaneImage*>(m_wnd.GetImageList().GetAt(s->posImage))) {
+            const CSpritePos at = AboveMyPlay(pane);
+            m_wnd.MoveSprite(pos, at.x, at.y, at.anchor);
+        }
+    }
+}
+
 void CTablePanes::ShowLastCardPane(BOOL show) {
     m_bLastCardPaneShown = show ? 1 : 0;
     if (!show) {
