@@ -1,6 +1,5 @@
 #include "table/cards/SeatMarkPlaces.h"
 
-#include "sprite/GameLayout.h"
 #include "table/common/TableWndFields.h"
 
 #include <algorithm>
@@ -107,20 +106,11 @@ CSpritePos ClearOf(const CSpritePos& at, SIZE size, const std::vector<CRect>& ta
 
 CSpritePos SeatMarkPlace(const CTableWndFields& fields, int view, POINT offset, SIZE size) {
     const CSpritePos plate = fields.AvatarPoint(view);
-    if (view == 0) {
-        const SIZE plateSize = fields.pLayout != nullptr ? fields.pLayout->m_sizeAvatar : SIZE{};
-        const SIZE client = TableClientSize();
-        const POINT mine = ResolvePos(plate);
-        const int mirrorLeft = client.cx - mine.x - plateSize.cx;
-        CSpritePos at;
-        at.Set(mirrorLeft + (plateSize.cx - size.cx) / 2 - client.cx, mine.y + offset.y - client.cy,
-               8);
-        return InsideTable(at, size);
-    }
     CSpritePos at = Moved(plate, offset.x, offset.y);
     const SIZE cardSize = fields.CardSize();
-    // The cards of the seat opposite lie centred below its marks.
-    if (view == 3 || cardSize.cx <= 0 || cardSize.cy <= 0)
+    // The cards of the seat opposite lie centred below its marks; mine
+    // above my hand, which the table keeps my marks clear of.
+    if (view == 0 || view == 3 || cardSize.cx <= 0 || cardSize.cy <= 0)
         return InsideTable(at, size);
     CRect card = PlacedRect(fields.TableCardPos(view, 0, 1), cardSize);
     card.InflateRect(kMarkGap, kMarkGap);

@@ -33,10 +33,8 @@ CSpritePos RightOf(const CSpritePos& at, SIZE size, const std::vector<CRect>& ta
 // table and meets none of the rectangles, going no further than reach; the
 // point itself when it meets none, or when nothing in reach is clear.
 CSpritePos ClearOf(const CSpritePos& at, SIZE size, const std::vector<CRect>& taken, int reach);
-// A mark that stands by offset from a seat's plate point. At another seat
-// it moves sideways towards the plate, just far enough to clear the card the
-// seat lays nearest to it. At my own seat, where my hand lies beside my
-// plate, it stands offset.y below my plate's top on the mirror of my plate
-// beyond the far end of my hand, which keeps as clear of it as of my plate.
-// Either way inside the table.
+// A mark that stands by offset from a seat's plate point, inside the table.
+// At a seat beside the table's middle it moves sideways towards the plate,
+// just far enough to clear the card the seat lays nearest to it; at mine
+// the table moves it clear of my hand, as of everything it must not hide.
 CSpritePos SeatMarkPlace(const CTableWndFields& fields, int view, POINT offset, SIZE size);

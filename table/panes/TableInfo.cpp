@@ -178,11 +178,11 @@ void CTableInfo::ShowStatusTip(LPCSTR text) {
     tip.SetBounds(area);
     const CString words = text != nullptr ? text : "";
     tip.Show(words, tail.x, tail.y - kStatusTipTailLength, tail.x, tail.y, kTipBottomRightMode);
-    // Nor does it hide a button the player may press: it stands above the
-    // ones it would cover, the tail still at the same x.
+    // Nor does it hide a button the player may press or my hand: it stands
+    // above what it would cover, the tail still at the same x.
     for (int lifts = 0; lifts < kStatusTipLifts; ++lifts) {
         const CRect body = tip.GetBodyRect();
-        const int top = TopOfButtonsUnder(body);
+        const int top = TopOfWhatLiesUnder(body);
         if (top == INT_MAX)
             break;
         tail.y = top - 1;
@@ -197,19 +197,22 @@ CRect CTableInfo::TableOnScreen() const {
     return table;
 }
 
-int CTableInfo::TopOfButtonsUnder(const CRect& screenBody) const {
+int CTableInfo::TopOfWhatLiesUnder(const CRect& screenBody, int own) const {
     CRect body = screenBody;
     m_wnd.ScreenToClient(&body);
     int top = INT_MAX;
+    CRect overlap;
     for (int id : ButtonIds()) {
-        CSpriteItem* item = m_wnd.FindItem(id);
+        CSpriteItem* item = id != own ? m_wnd.FindItem(id) : nullptr;
         if (item == nullptr || !item->IsVisible() || !item->IsEnabled())
             continue;
         const CRect button = item->GetRect();
-        CRect overlap;
         if (overlap.IntersectRect(&body, &button))
             top = std::min(top, int(button.top));
     }
+    const CRect hand = m_host.MyHandRect();
+    if (overlap.IntersectRect(&body, &hand))
+        top = std::min(top, int(hand.top));
     if (top != INT_MAX) {
         POINT p{0, top};
         m_wnd.ClientToScreen(&p);

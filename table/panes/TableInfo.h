@@ -89,9 +89,10 @@ private:
     RECT NameLineRect(int view) const;
     // The table's client area, in screen coordinates.
     CRect TableOnScreen() const;
-    // The screen top of the highest shown, enabled button the screen
-    // rectangle meets; INT_MAX when it meets none.
-    int TopOfButtonsUnder(const CRect& screenBody) const;
+    // The screen top of the highest of what a tip must not hide that the
+    // screen rectangle meets: a shown, enabled button (but the one of id
+    // `own`) or my hand. INT_MAX when it meets none.
+    int TopOfWhatLiesUnder(const CRect& screenBody, int own = 0) const;
     // A line shown in the chat pane's text.
     void AddChatText(LPCSTR text);
     void HideSeatPopup();

@@ -14,6 +14,10 @@
 #include "table/panes/TableInfo.h"
 #include "table/records/TableRecords.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
 namespace {
 
 // The kind of line the chat control is given for a chat line.
@@ -22,7 +26,9 @@ constexpr LONG kChatLineKind = 0;
 // given point: bottom left above the button, top left below it.
 constexpr int kHintTipGap = 8;
 constexpr int kTipTopLeftMode = 0;
+constexpr int kTipTopRightMode = 1;
 constexpr int kTipBottomLeftMode = 2;
+constexpr int kTipBottomRightMode = 3;
 
 } // namespace
 
@@ -92,14 +98,31 @@ void CTableInfo::OnButtonHover(int id, BOOL leave) {
         return;
     // Above the button, the tail at its top middle, inside the table: a
     // button too near the table's top for the tallest tip has it below
-    // instead, off the frame's title bar.
+    // instead, off the frame's title bar. The body reaches right from the
+    // button's left edge, or else left from its right edge, below when
+    // neither stands clear above: the first place that hides no other
+    // button a person may press and not my hand.
     const CRect button = item->GetRect();
     tip.SetBounds(TableOnScreen());
-    const bool below = button.top - kHintTipGap - tip.GetMaxHeight() < 0;
-    POINT body{button.left, below ? button.bottom + kHintTipGap : button.top - kHintTipGap};
-    POINT tail{(button.left + button.right) / 2, below ? button.bottom : button.top};
-    m_wnd.ClientToScreen(&body);
-    m_wnd.ClientToScreen(&tail);
-    tip.Show(text, body.x, body.y, tail.x, tail.y, below ? kTipTopLeftMode : kTipBottomLeftMode);
+    const bool roomAbove = button.top - kHintTipGap - tip.GetMaxHeight() >= 0;
+    struct Place {
+        bool below, leftward;
+    };
+    const auto showAt = [&](const Place& place) {
+        POINT body{place.leftward ? button.right : button.left,
+                   place.below ? button.bottom + kHintTipGap : button.top - kHintTipGap};
+        POINT tail{(button.left + button.right) / 2, place.below ? button.bottom : button.top};
+        m_wnd.ClientToScreen(&body);
+        m_wnd.ClientToScreen(&tail);
+        const int mode = place.below ? (place.leftward ? kTipTopRightMode : kTipTopLeftMode)
+                                     : (place.leftward ? kTipBottomRightMode : kTipBottomLeftMode);
+        tip.Show(text, body.x, body.y, tail.x, tail.y, mode);
+        return TopOfWhatLiesUnder(tip.GetBodyRect(), id) == INT_MAX;
+    };
+    const Place places[] = {
+        {!roomAbove, false}, {!roomAbove, true}, {roomAbove, false}, {roomAbove, true}};
+    // Where no place stands clear, the first.
+    if (!std::any_of(std::begin(places), std::end(places), showAt))
+        showAt(places[0]);
     m_host.PlayGameSound("button.wav");
 }

@@ -64,6 +64,9 @@ public:
     // The reel of messages and the last cards, centred above my play; FALSE
     // hides them.
     void ShowReelPane(BOOL show);
+    // The reel and the last round a person opened stand anew above my play
+    // on a table of another size.
+    void PlaceOpenPanes();
     BOOL IsReelPaneShown() const { return m_bReelPaneShown; }
     void ShowLastCardPane(BOOL show);
     BOOL IsLastCardPaneShown() const { return m_bLastCardPaneShown; }

@@ -37,7 +37,9 @@ enum {
     kMultipleImageBase = 1056,
     kSeatPaneLayer = 500,
     kCountdownLayer = 501,
-    kReelLayer = 550,
+    // The page a person opened to read lies over everything on the table
+    // but its buttons (700): no notice, text, mark or clock over it.
+    kReelLayer = 690,
     kLastCardLayer = 601,
     kMultipleLayer = 50,
     kCountdownMax = 99,
@@ -238,6 +240,19 @@ CSpritePos CTablePanes::AboveMyPlay(CPaneImage* pane) {
     top = std::max(top, 0);
     const POINT centre = ResolvePos(PosAt(0, 0, 4));
     return PosAt(-size.cx / 2, top - centre.y, 4);
+}
+
+void CTablePanes::PlaceOpenPanes() {
+    for (int id : {int(kReelPaneSprite), int(kLastCardSprite)}) {
+        const POSITION pos = m_wnd.FindSpritePos(id);
+        SPRITEINFO* s = pos != nullptr ? m_wnd.GetSpriteAt(pos) : nullptr;
+        if (s == nullptr || s->nChannel < 0 || !s->bShown)
+            continue;
+        if (auto* pane = dynamic_cast<CPaneImage*>(m_wnd.GetImageList().GetAt(s->posImage))) {
+            const CSpritePos at = AboveMyPlay(pane);
+            m_wnd.MoveSprite(pos, at.x, at.y, at.anchor);
+        }
+    }
 }
 
 void CTablePanes::ShowLastCardPane(BOOL show) {

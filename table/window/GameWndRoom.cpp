@@ -28,6 +28,8 @@ constexpr int kReelPane = 502, kLastCardPane = 516;
 constexpr int kFirstSeatPane = kRemnantPaneSprite, kLastGousjPane = kGousjPaneSprite + 5;
 constexpr int kFirstMultiplePane = 517, kLastSeatPane = kFirstMultiplePane + 5;
 constexpr int kFirstMark = kTrustMark, kLastMark = kReadyMark + 5;
+// How far a seat's mark or pane keeps from the plates of the other seats.
+constexpr int kOtherPlateBerth = 16;
 
 // The waiting mark, the flash, the theme's text animations, my question's
 // line and the notices: the table's words, which give way to everything else.
@@ -65,6 +67,31 @@ bool IsSeatPane(int id) {
            (id >= kFirstMultiplePane && id <= kLastSeatPane);
 }
 
+// What plays on a seat's plate for a moment: the flash over the whole
+// plate, the exchange coin and the level-up over its face. Nothing else,
+// the seat's own marks and panes neither, may hide the face or the names
+// of a player.
+bool StandsOnPlate(int id, bool nameLines) {
+    if (id == kFlashSprite)
+        return true;
+    return !nameLines && (id == kExchangeSprite || id == kUpgradeSprite);
+}
+
+// Whether the picture of the id keeps clear of a taken place. The ready
+// marks stand only until a game starts: the panes that come with it do not
+// step aside for them.
+// takenBy: the sprite there, -1 for a place kept whatever stands there;
+// plateView: the view of the plate there, -1 for none.
+bool KeepsClearOf(int id, int takenBy, int plateView, bool nameLines) {
+    if (plateView >= 0)
+        return !StandsOnPlate(id, nameLines);
+    return takenBy == -1 || (takenBy != id && !(IsSeatPane(id) && IsReadyMark(takenBy)));
+}
+
+bool IsSeatPicture(int id) {
+    return (id >= kFirstMark && id <= kLastMark) || IsSeatPane(id);
+}
+
 // The view of a seat's mark (700 to 777) or pane, -1 for other pictures.
 int ViewOfSeatPicture(int id) {
     if (id >= kFirstMark && id <= kLastMark)
@@ -76,31 +103,15 @@ int ViewOfSeatPicture(int id) {
     return -1;
 }
 
-// What stands on a seat's plate on purpose: over its face the seat's own
-// marks and panes, the exchange coin, the level-up and the flash; the
-// flash and the remnant pane reach its name lines too. Nothing else may
-// hide the face or the names of a player.
-bool StandsOnPlate(int id, int view, bool nameLines) {
-    if (id == kFlashSprite || id == kRemnantPaneSprite + view)
-        return true;
-    if (nameLines)
-        return false;
-    return ViewOfSeatPicture(id) == view || id == kExchangeSprite || id == kUpgradeSprite;
-}
-
-// Whether the picture of the id keeps clear of a taken place. The ready
-// marks stand only until a game starts: the panes that come with it do not
-// step aside for them.
-// takenBy: the sprite there, -1 for a place kept whatever stands there;
-// plateView: the view of the plate there, -1 for none.
-bool KeepsClearOf(int id, int takenBy, int plateView, bool nameLines) {
-    if (plateView >= 0)
-        return !StandsOnPlate(id, plateView, nameLines);
-    return takenBy == -1 || (takenBy != id && !(IsSeatPane(id) && IsReadyMark(takenBy)));
-}
-
-bool IsSeatPicture(int id) {
-    return (id >= kFirstMark && id <= kLastMark) || IsSeatPane(id);
+// What the picture of the id keeps clear of at a taken place: a seat's
+// mark or pane stands wider off another seat's plate than its own, so that
+// it reads as its own seat's.
+CRect KeptClear(int id, const CRect& rect, int plateView) {
+    CRect kept = rect;
+    const int view = ViewOfSeatPicture(id);
+    if (plateView >= 0 && view >= 0 && plateView != view)
+        kept.InflateRect(kOtherPlateBerth, kOtherPlateBerth);
+    return kept;
 }
 
 bool Meets(const CRect& a, const CRect& b) {
@@ -182,7 +193,7 @@ CSpritePos CTableWndHost::ClearPlace(const CSpritePos& at, SIZE size, int sprite
     std::vector<CRect> others;
     for (const TakenPlace& t : TakenPlaces(what))
         if (KeepsClearOf(spriteId, t.spriteId, t.plateView, t.nameLines))
-            others.push_back(t.rect);
+            others.push_back(KeptClear(spriteId, t.rect, t.plateView));
     return ClearOf(InsideTable(at, size), size, others,
                    what == TableRoomFor::kMark ? kMarkReach : kTextReach);
 }
@@ -206,7 +217,7 @@ void CTableWndHost::SettleTablePictures() {
             const CRect rect = StandingRect(s, CSpritePos(s->x, s->y));
             const bool meets = std::any_of(taken.begin(), taken.end(), [&](const TakenPlace& t) {
                 return KeepsClearOf(s->nId, t.spriteId, t.plateView, t.nameLines) &&
-                       Meets(rect, t.rect);
+                       Meets(rect, KeptClear(s->nId, t.rect, t.plateView));
             });
             if (!meets)
                 continue;

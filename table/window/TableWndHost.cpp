@@ -24,6 +24,18 @@ CRect CTableWndHost::PlateRect(int view) const {
     return m_wnd.m_fields.PlateFace(view);
 }
 
+CRect CTableWndHost::MyHandRect() {
+    CRect hand(0, 0, 0, 0);
+    for (const HANDENTRY& card : m_wnd.m_hands.GetHand())
+        if (card.pos != nullptr) {
+            const CRect at = m_wnd.GetSpriteRect(card.pos);
+            hand.UnionRect(&hand, &at);
+        }
+    if (!hand.IsRectEmpty())
+        hand.top -= CCardLayout::kHandRaise;
+    return hand;
+}
+
 void CTableWndHost::ShowNotice(LPCSTR text) {
     m_wnd.ShowNotice(text);
 }

@@ -38,6 +38,7 @@ public:
     void ClearPlayMarks() override;
     void ShowResultBanner(LPCSTR name, int spriteId, int paneTop) override;
     CRect PlateRect(int view) const override;
+    CRect MyHandRect() override;
     void ShowNotice(LPCSTR text) override;
     void PlayGameSound(LPCSTR file) override;
     void PlayLevelUp(int seat) override;

@@ -568,7 +568,15 @@ protected:
         // records (a stale picture stays until something paints over it).
         if (framesChecked % kWholeFrameEvery == 0)
             CountFrameFaults(checks[12], frames->FrameIsItsSprites(5));
+        // Readable in every phase, the result's among them: the faces and
+        // names, each seat's marks beside it, an open reel.
         CountFrameFaults(checks[16], frames->PlatesReadable(Plates()));
+        CountFrameFaults(checks[16], frames->MarksBesidePlates(Plates()));
+        CountFrameFaults(checks[16], frames->ReelUncovered());
+        if (frames->Playing(kResultPaneSprite) != nullptr)
+            ++phase["a result's table looked at"];
+        if (frames->Playing(kReelPaneSprite) != nullptr)
+            ++phase["an open reel looked at while the table plays"];
         CheckNoticesOfPhase();
         CheckHintTip();
     }
@@ -623,7 +631,8 @@ protected:
         }
     }
     // 18. The buttons' hint tip says what the button it belongs to does now,
-    // stands only while that button is shown, and inside the table.
+    // stands only while that button is shown, and inside the table, clear
+    // of the other buttons a person may press and of my hand.
     void CheckHintTip() {
         CBalloonTipWnd& tip = wnd->Info().Tip(kHintTip);
         if (!tip.IsShown() || !tip.IsWindowVisible())
@@ -658,9 +667,35 @@ protected:
             Fault(checks[18], At(Seen()) + "the tip \"" + platform::GbkToUtf8(text) +
                                   "\" drawn at " + FrameChecks::Box(body) + " outside the table " +
                                   FrameChecks::Box(table));
+        const std::string over = WhatTipCovers(body, button);
+        if (!over.empty())
+            Fault(checks[18], At(Seen()) + "the tip \"" + platform::GbkToUtf8(text) + "\" at " +
+                                  FrameChecks::Box(body) + " covers " + over);
+    }
+    // The shown, enabled buttons but `own` and the cards of my hand that a
+    // balloon's body (screen points) lies over, in words; empty for none.
+    std::string WhatTipCovers(const CRect& body, int own) {
+        std::string over;
+        for (const auto& [id, rect] : wnd->ShownEnabledButtons()) {
+            CRect button = rect;
+            wnd->ClientToScreen(&button);
+            if (id != own && !(button & body).IsRectEmpty())
+                over += " button " + std::to_string(id) + " at " + FrameChecks::Box(button);
+        }
+        for (const DrawnCard& c : wnd->DrawnHand()) {
+            CRect card = c.rect;
+            card.top -= CCardLayout::kHandRaise; // where a raised card stands
+            wnd->ClientToScreen(&card);
+            if (!(card & body).IsRectEmpty()) {
+                over +=
+                    " my hand's card " + std::to_string(c.face) + " at " + FrameChecks::Box(card);
+                break;
+            }
+        }
+        return over;
     }
     // 19. The balloon of a saved picture (Ctrl+S) stands in the table, over
-    // none of its shown, enabled buttons.
+    // none of its shown, enabled buttons and not over my hand.
     void CheckStatusTip() {
         if (wnd->ShownEnabledButtons().empty())
             return;
@@ -674,14 +709,10 @@ protected:
             Fault(checks[19], At(Seen()) + "the balloon drawn at " + FrameChecks::Box(body) +
                                   (tip.IsShown() ? "" : " (hidden)") + " outside the table " +
                                   FrameChecks::Box(table));
-        for (const auto& [id, rect] : wnd->ShownEnabledButtons()) {
-            CRect button = rect;
-            wnd->ClientToScreen(&button);
-            if (!(button & body).IsRectEmpty())
-                Fault(checks[19], At(Seen()) + "the balloon at " + FrameChecks::Box(body) +
-                                      " covers button " + std::to_string(id) + " at " +
-                                      FrameChecks::Box(button));
-        }
+        const std::string over = WhatTipCovers(body, -1);
+        if (!over.empty())
+            Fault(checks[19],
+                  At(Seen()) + "the balloon at " + FrameChecks::Box(body) + " covers" + over);
         ++phase["the balloon of a saved picture"];
         tip.Hide();
     }
@@ -1285,7 +1316,12 @@ protected:
         const int largest = kCmdChipFirst - 1 + Referee().GetTableHead().nMaxMultiple;
         const bool top =
             ++chipPresses % 2 == 0 && std::find(chips.begin(), chips.end(), largest) != chips.end();
-        if (chips.empty() || !Press(top ? largest : chips.front()))
+        if (chips.empty())
+            return false;
+        // The hand rests on the chip first: its hint tip is looked at.
+        HoverOver(top ? largest : chips.front());
+        CheckHintTip();
+        if (!Press(top ? largest : chips.front()))
             return false;
         ++phase["a chip pressed to start"];
         if (top)
@@ -1325,10 +1361,10 @@ protected:
             lookedGame = game;
             switch (looks++ % 4) {
             case 0:
-                if (PressToOpen(kCmdReel)) {
+                // Left open while the table plays on: the window folds it
+                // away as my next turn begins.
+                if (PressToOpen(kCmdReel))
                     LookAtPane(kReelPaneSprite, "the reel pane opened");
-                    PressToOpen(kCmdReelOpen);
-                }
                 break;
             case 1:
                 if (PressToOpen(kCmdPrevturn)) {
@@ -1974,7 +2010,7 @@ protected:
                            {"13 a reconnect says how the seat is taken back", 0, {}},
                            {"14 the buying of threes shown", 0, {}},
                            {"15 a won burn stands while a lead could keep it", 0, {}},
-                           {"16 every seat's face and name readable", 0, {}},
+                           {"16 faces, names, seats' marks and the reel readable", 0, {}},
                            {"17 notices end with their phase", 0, {}},
                            {"18 a hint tip with its button, in the table", 0, {}},
                            {"19 the saved picture's balloon over no button", 0, {}}};
@@ -2036,7 +2072,9 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a start again after two revolutions",
                             "the magnifier opened and closed",
                             "the balloon of a saved picture",
-                            "a hint tip looked at"};
+                            "a hint tip looked at",
+                            "a result's table looked at",
+                            "an open reel looked at while the table plays"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

@@ -11,6 +11,7 @@
 #include "TableFrameKit.h"
 #include "table/panes/CellPaneImages.h"
 
+#include <climits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -153,11 +154,10 @@ public:
 
     // 6. Each taken seat's face and name lines read as its plate draws them
     // on the background: where the frame differs from the background there,
-    // only what stands at the plate on purpose may lie (the seat's own marks
-    // and panes over its face; over the name lines only its remnant pane,
-    // whose place reaches them, and a mark's flash; the clock on my own
-    // face), or what passes for a moment (a card or text in flight, a
-    // notice rising, a pane the person opened).
+    // only what plays on the plate for a moment may lie (a mark's flash, the
+    // exchange coin, the level-up; the clock on my own face), or what passes
+    // (a card or text in flight, a notice rising, a pane the person opened).
+    // No mark or pane, the seat's own neither, in any phase.
     struct Plate {
         int view;
         CRect face, name;
@@ -187,6 +187,58 @@ public:
                     break;
                 }
             }
+        return faults;
+    }
+
+    // 7. Each seat's marks and panes (all but the pass, let and give-up marks,
+    // which stand by the seat's play) stand beside its own plate: no other
+    // plate nearer, within two plates' width of its own.
+    std::vector<std::string> MarksBesidePlates(const std::vector<Plate>& plates) {
+        std::vector<std::string> faults;
+        for (const PaintedEntry& e : m_order) {
+            const int view = e.sprite != nullptr ? ViewOfSeatPicture(e.sprite->nId) : -1;
+            if (view < 0 ||
+                (e.sprite->nId >= kPassMark && e.sprite->nId < kGaveUpMark + kSeatCount))
+                continue;
+            const CRect area = AreaOf(e);
+            int own = INT_MAX, nearest = INT_MAX, nearestView = -1;
+            for (const Plate& plate : plates) {
+                CRect whole;
+                whole.UnionRect(&plate.face, &plate.name);
+                const int gap = Gap(area, whole);
+                if (plate.view == view)
+                    own = gap;
+                if (gap < nearest)
+                    nearest = gap, nearestView = plate.view;
+            }
+            const int reach = 2 * (plates.empty() ? 0 : plates.front().face.Width());
+            if (own == INT_MAX || (own <= reach && (own == nearest || nearestView == view)))
+                continue;
+            faults.push_back(Name(e) + " at " + Box(area) + " stands " + std::to_string(own) +
+                             " px from the plate of view " + std::to_string(view) +
+                             (nearestView != view
+                                  ? ", nearer the plate of view " + std::to_string(nearestView)
+                                  : ""));
+        }
+        return faults;
+    }
+
+    // 8. Nothing lies over an open reel but the table's buttons, which stay
+    // where a person presses them: no notice, text, mark, clock or pane.
+    std::vector<std::string> ReelUncovered() {
+        std::vector<std::string> faults;
+        for (size_t k = 0; k < m_order.size(); ++k) {
+            SPRITEINFO* reel = m_order[k].sprite;
+            if (reel == nullptr || reel->nId != kReelPaneId)
+                continue;
+            const CRect page = AreaOf(m_order[k]);
+            for (size_t later = k + 1; later < m_order.size(); ++later) {
+                const PaintedEntry& e = m_order[later];
+                if (e.sprite != nullptr && !(AreaOf(e) & page).IsRectEmpty())
+                    faults.push_back(Name(e) + " at " + Box(AreaOf(e)) +
+                                     " drawn over the open reel at " + Box(page));
+            }
+        }
         return faults;
     }
 
@@ -342,26 +394,37 @@ private:
         }
         return "";
     }
-    // What stands at a seat's plate on purpose: over its face the seat's
-    // own marks (trusteeship, points, shao, revolution, place, ready) and
-    // panes (remnant, gousiji, multiple), the exchange coin, the level-up
-    // and on my own face the turn clock; over the whole plate, names too,
-    // the flash a mark starts there and the seat's remnant pane.
+    // What plays on a seat's plate for a moment: over the whole plate the
+    // flash a mark starts there; over its face the exchange coin, the
+    // level-up and on my own face the turn clock.
     bool StandsOnPlate(const PaintedEntry& e, int view, bool name) {
         const SPRITEINFO* s = e.sprite;
         if (s == nullptr)
             return false;
         const int id = s->nId;
-        if (id == kRemnantPaneSprite + view || id == kFlashSprite)
+        if (id == kFlashSprite)
             return true;
         if (name)
             return false;
-        const bool ownMark = id >= kTrustMark && id < int(kReadyMark) + kSeatCount &&
-                             (id - kTrustMark) % kSeatCount == view;
-        const bool ownPane = id == kGousjPaneSprite + view || id == kMultiplePaneId + view;
         const bool overPlate = id == kExchangeSprite || id == kUpgradeSprite;
         const bool myClock = view == 0 && (id == kClockSprite || id == kClockCounterSprite);
-        return ownMark || ownPane || overPlate || myClock;
+        return overPlate || myClock;
+    }
+    // The view of a seat's mark or pane, -1 for any other picture.
+    static int ViewOfSeatPicture(int id) {
+        if (!IsSeatPicture(id))
+            return -1;
+        if (id >= kTrustMark)
+            return (id - kTrustMark) % kSeatCount;
+        if (id >= kMultiplePaneId)
+            return id - kMultiplePaneId;
+        return (id - kRemnantPaneSprite) % kSeatCount;
+    }
+    // The pixels between two rectangles, 0 where they meet.
+    static int Gap(const CRect& a, const CRect& b) {
+        const int dx = std::max({0, int(b.left - a.right), int(a.left - b.right)});
+        const int dy = std::max({0, int(b.top - a.bottom), int(a.top - b.bottom)});
+        return std::max(dx, dy);
     }
     // What passes over the table for a moment (on its way, not yet
     // arrived), or a pane the person opened.
