@@ -75,10 +75,15 @@ protected:
         dlg->ShowWindow(SW_SHOW);
         PumpPending();
     }
-    const tagGUESSMSG* LastBet() const {
-        if (client.sent.empty() || client.sent.back().size() != sizeof(tagGUESSMSG))
-            return nullptr;
-        return reinterpret_cast<const tagGUESSMSG*>(client.sent.back().data());
+    // The last record sent is my seat's bet of the amount on the option.
+    void ExpectLastBet(int option, int amount) const {
+        ASSERT_FALSE(client.sent.empty());
+        ASSERT_EQ(client.sent.back().size(), sizeof(tagGUESSMSG));
+        const auto* bet = reinterpret_cast<const tagGUESSMSG*>(client.sent.back().data());
+        EXPECT_EQ(bet->head.nMsgId, 0x91A);
+        EXPECT_EQ(bet->nSeat, kSeat);
+        EXPECT_EQ(bet->nOption, option);
+        EXPECT_EQ(bet->nAmount, amount);
     }
     std::string Status() const { return (LPCSTR)dlg->m_strStatus; }
 
@@ -116,12 +121,7 @@ TEST_F(BettingDlgTest, ATypedBetIsSentWithItsOptionAndTheCardShufflesUntilTheRes
 
     ClickItem(*dlg, IDC_BET_CONFIRM);
     ASSERT_EQ(sends, 1);
-    const tagGUESSMSG* bet = LastBet();
-    ASSERT_NE(bet, nullptr);
-    EXPECT_EQ(bet->head.nMsgId, 0x91A);
-    EXPECT_EQ(bet->nSeat, kSeat);
-    EXPECT_EQ(bet->nOption, 2);
-    EXPECT_EQ(bet->nAmount, 250);
+    ASSERT_NO_FATAL_FAILURE(ExpectLastBet(2, 250));
     EXPECT_FALSE(Enabled(*dlg, IDC_BET_CONFIRM)) << "one bet per choice";
     Save(*dlg, "betting_pending.png");
 
@@ -317,12 +317,7 @@ TEST_F(BettingDlgTest, TheProgramsDialogBetsThroughTheTablesDoorAndItsRule) {
     Type(*dlg, IDC_BET_AMOUNT, "300");
     ClickItem(*dlg, IDC_BET_OPTION_SMALL_JOKER);
     ClickItem(*dlg, IDC_BET_CONFIRM);
-    const tagGUESSMSG* bet = LastBet();
-    ASSERT_NE(bet, nullptr);
-    EXPECT_EQ(bet->head.nMsgId, 0x91A);
-    EXPECT_EQ(bet->nSeat, kSeat);
-    EXPECT_EQ(bet->nOption, 1);
-    EXPECT_EQ(bet->nAmount, 300);
+    ASSERT_NO_FATAL_FAILURE(ExpectLastBet(1, 300));
 
     // I stand up to watch with a choice made: the confirm goes nowhere.
     ClickItem(*dlg, IDC_BET_OPTION_TWO);

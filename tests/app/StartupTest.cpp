@@ -172,12 +172,8 @@ TEST_F(StartupTest, AScreenshotThatCannotBeWrittenIsToldToThePlayer) {
 }
 
 TEST_F(StartupTest, APlayerBetweenGamesLeavesWithoutAQuestionAndTheProgramEnds) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
     // The table's first records are read before the user closes.
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     theApp.m_pMainWnd->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(PumpUntil([&] { return CountReceived(0x202) == 1; })) << HostLog();
     EXPECT_TRUE(boxes().empty());
@@ -204,11 +200,7 @@ TEST_F(StartupTest, CancellingTheInGameQuestionLeavesEverythingAsItWas) {
 }
 
 TEST_F(StartupTest, AGameThatEndsWhileTheCloseQuestionIsOpenGivesALeave) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     SetMessageBoxPresenter([](const CString& text) {
         boxes().push_back((LPCSTR)text);
         // The game-over record comes in while the question waits.
@@ -280,14 +272,10 @@ TEST_F(StartupTest, TheFramesSystemCommandsTakeEffectAtMostOnceASecond) {
 }
 
 TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
+    // The table's own answers to its first records go before the presses.
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     CMainFrame* frame = theApp.m_pMainWnd;
     theApp.m_settings.m_bAllowWatch = 0;
-    // The table's own answers to its first records go before the presses.
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
     const auto watcherViews = [&] { return std::count(recordIds.begin(), recordIds.end(), 0x912); };
     const auto before = watcherViews();
     // Each switch says what it now means: the button's face alone does not.
@@ -316,11 +304,7 @@ TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
 }
 
 TEST_F(StartupTest, APlayersCloseDuringAGameLeavesToTrusteeship) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     theBoard.SetGameState(3);
     theApp.m_pMainWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_EQ(boxes().size(), 1u) << "the player is asked first";
