@@ -8,7 +8,6 @@
 #include "platform/window/NonClient.h"
 #include "sprite/AppServices.h"
 #include "sprite/WindowMessages.h"
-#include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
 
 #include <cstdio>
@@ -19,6 +18,11 @@ namespace {
 // Posted to itself: act on a record once the table has handled it.
 
 CHeadlessPlay* g_play = nullptr;
+
+CGameWnd* TableNow() {
+    CMainFrame* frame = theApp.m_pMainWnd;
+    return frame != nullptr ? frame->GetGameWnd() : nullptr;
+}
 
 } // namespace
 
@@ -41,8 +45,7 @@ int CHeadlessPlay::AnswerUnattended(const CString& text) {
 }
 
 BOOL CHeadlessPlay::Start(const Options& options) {
-    CMainFrame* frame = theApp.m_pMainWnd;
-    CGameWnd* table = frame != nullptr ? frame->GetGameWnd() : nullptr;
+    CGameWnd* table = TableNow();
     if (table == nullptr || !CreateEx(0, AfxRegisterWndClass(0), "headless play", WS_POPUP, 0, 0, 0,
                                       0, nullptr, nullptr))
         return FALSE;
@@ -75,9 +78,9 @@ void CHeadlessPlay::OnRecord(int id) {
         m_bTableSeen = TRUE;
         break;
     case kMsgDeal:
-        if (!m_bTrustSent) {
+        if (!m_bTrustSent && TableNow() != nullptr) {
             m_bTrustSent = TRUE;
-            theClient.SendTrust(1, 0);
+            TableNow()->Actions().Trust(true);
             Say("Pellor: the cards are dealt; the seat plays under trusteeship");
         }
         break;
@@ -94,9 +97,9 @@ void CHeadlessPlay::OnRecord(int id) {
 void CHeadlessPlay::OnTimer(UINT_PTR id) {
     switch (id) {
     case kPollTimer:
-        if (m_bTableSeen && !m_bStartSent && theClient.m_pGameWnd != nullptr) {
+        if (m_bTableSeen && !m_bStartSent && TableNow() != nullptr) {
             m_bStartSent = TRUE;
-            theClient.SendStart(1);
+            TableNow()->Actions().Start(1);
             Say("Pellor: the seat pressed start");
         }
         break;

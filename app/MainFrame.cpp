@@ -209,7 +209,7 @@ void CMainFrame::OnCloseCommand() {
         decision = DecideClose(CurrentCloseFacts(), LoadResourceString);
     }
     if (decision.send == CloseSend::kTrustExitGame)
-        theClient.TrustExitGame();
+        TrustExit();
     else if (decision.send == CloseSend::kLeaveGame)
         theClient.LeaveGame();
     PostToTable(WM_TABLE_LEAVE);
@@ -313,9 +313,14 @@ LRESULT CMainFrame::OnSetupChanged(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+void CMainFrame::TrustExit() {
+    if (CGameWnd* table = GetGameWnd())
+        table->Actions().TrustExit();
+}
+
 LRESULT CMainFrame::OnTrustExit(WPARAM, LPARAM) {
     if (GetGameWnd() != nullptr) {
-        theClient.TrustExitGame();
+        TrustExit();
         PostToTable(WM_TABLE_LEAVE);
     }
     return 0;
@@ -325,18 +330,19 @@ LRESULT CMainFrame::OnUserButton(WPARAM wParam, LPARAM) {
     switch (wParam) {
     case kAllowWatch:
     case kForbidWatch: {
-        if (theClient.m_bWatcher)
-            break;
+        // Only a player's seat has watchers to let see: the table's door
+        // refuses a watcher's choice, which then changes nothing.
+        CGameWnd* table = GetGameWnd();
         const int allow = wParam == kAllowWatch ? 1 : 0;
+        if (table == nullptr || !table->Actions().LetWatchersSee(allow != 0))
+            break;
         theApp.m_settings.m_bAllowWatch = allow;
-        theClient.SendWatcherCanSeeMyCard(allow);
         // The pressed button goes, the other one comes.
         PostMessage(WM_SKIN_SHOWBUTTON, wParam, 0);
         PostMessage(WM_SKIN_SHOWBUTTON, wParam == kAllowWatch ? kForbidWatch : kAllowWatch, 1);
         // The new button's face says what a click on it does; the player
         // hears what the click just did.
-        if (CGameWnd* table = GetGameWnd())
-            table->ShowStatusTip(allow ? "旁观者现在可以看到您的牌" : "旁观者现在看不到您的牌");
+        table->ShowStatusTip(allow ? "旁观者现在可以看到您的牌" : "旁观者现在看不到您的牌");
         break;
     }
     case kShot:

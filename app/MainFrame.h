@@ -74,6 +74,8 @@ protected:
 
 private:
     void OnCloseCommand();
+    // Leaves the running game to trusteeship by the table's door.
+    void TrustExit();
     // The frame or one of its pop-ups is active.
     BOOL HotKeysMayAct() const;
     // Minimise, maximise and restore take effect at most once a second.

@@ -110,9 +110,9 @@ BOOL CTableDialogs::HasTakeChanceDialog() const {
     return m_pTakeChance && m_pTakeChance->GetSafeHwnd();
 }
 
-BOOL CTableDialogs::CreateTakeChanceDialog(CWnd* parent) {
+BOOL CTableDialogs::CreateTakeChanceDialog(CWnd* parent, CPlayerActions& actions) {
     Destroy(m_pTakeChance);
-    m_pTakeChance = std::make_unique<CTakeChanceDlg>(parent);
+    m_pTakeChance = std::make_unique<CTakeChanceDlg>(parent, actions);
     if (m_pTakeChance->Create())
         return TRUE;
     WriteLog("The betting dialog could not be made from template %d", IDD_TAKE_CHANCE);

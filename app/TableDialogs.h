@@ -31,7 +31,7 @@ public:
     void KeepHistoryAbove(int line, int tableTop) override;
 
     BOOL HasTakeChanceDialog() const override;
-    BOOL CreateTakeChanceDialog(CWnd* parent) override;
+    BOOL CreateTakeChanceDialog(CWnd* parent, CPlayerActions& actions) override;
     BOOL IsTakeChanceShown() const override;
     void ShowTakeChanceDialog(BOOL show) override;
     void SetTakeChanceBeans(int beans) override;

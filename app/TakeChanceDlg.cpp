@@ -11,7 +11,8 @@
 #include "platform/window/Input.h"
 #include "sprite/AppServices.h"
 #include "sprite/MemDC.h"
-#include "table/client/GameNetClient.h"
+#include "sprite/WindowMessages.h"
+#include "table/client/PlayerActions.h"
 
 namespace {
 
@@ -27,18 +28,15 @@ constexpr RECT kOddsBoxes[5] = {{88, 127, 108, 138},
 
 } // namespace
 
-CTakeChanceDlg::CTakeChanceDlg(CWnd* parent)
+CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, CPlayerActions& actions)
     : CTakeChanceDlg(
-          parent, [] { return bet_rules::BetTableOf(theBoard, theClient.m_nMySeat); },
-          [](int seat, int option, int amount) {
-              return theClient.SendTakeChance(seat, option, amount);
-          },
-          theClient.m_nMySeat, theClient.m_bWatcher) {}
+          parent, [&actions] { return bet_rules::BetTableOf(theBoard, actions.MySeat()); },
+          [&actions](int option, int amount) { return actions.TakeChance(option, amount); },
+          actions.IsWatcher()) {}
 
-CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, int seat,
-                               BOOL watcher)
+CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, BOOL watcher)
     : CSkinDialog(IDD_TAKE_CHANCE, parent), m_readTable(std::move(reader)),
-      m_send(std::move(sender)), m_nSeat(seat), m_bWatcher(watcher), m_pParent(parent) {
+      m_send(std::move(sender)), m_bWatcher(watcher), m_pParent(parent) {
     // OK and Cancel hide the dialog; their keys do not.
     m_bIgnoreEnter = m_bIgnoreEscape = TRUE;
     const BetTable table = m_readTable();
@@ -251,8 +249,7 @@ void CTakeChanceDlg::OnConfirm() {
         return;
     // The amount may have changed since the option was chosen; a bet below
     // one bean is never sent.
-    const int code =
-        m_nAmount < 1 ? int(bet_rules::kBelowMinimum) : m_send(m_nSeat, m_nOption, m_nAmount);
+    const int code = m_nAmount < 1 ? int(bet_rules::kBelowMinimum) : m_send(m_nOption, m_nAmount);
     if (code == 0) {
         m_btnConfirm.EnableWindow(FALSE);
     } else {

@@ -15,21 +15,23 @@
 
 #include <functional>
 
+class CPlayerActions;
+
 class CTakeChanceDlg : public CSkinDialog {
 public:
     // The table's figures and my seat's standing; read again on every use.
     using TableReader = std::function<BetTable()>;
-    // Sends a bet (seat, option 0..4, amount): 0 when sent, else the
+    // Sends a bet (option 0..4, amount) for my seat: 0 when sent, else the
     // sender's refusal code 1..6.
-    using BetSender = std::function<int(int seat, int option, int amount)>;
+    using BetSender = std::function<int(int option, int amount)>;
 
     static constexpr UINT kShuffleTimer = 200;
     static constexpr UINT kShuffleMs = 100;
     static constexpr int kAmountChars = 7;
 
-    // Reads the table from the board and sends through the network client.
-    explicit CTakeChanceDlg(CWnd* parent);
-    CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, int seat, BOOL watcher);
+    // Reads the table from the board and bets through the table's door.
+    CTakeChanceDlg(CWnd* parent, CPlayerActions& actions);
+    CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, BOOL watcher);
 
     BOOL Create();
     void DrawInfo();
@@ -80,7 +82,6 @@ private:
 
     TableReader m_readTable;
     BetSender m_send;
-    int m_nSeat = 0;
     BOOL m_bWatcher = FALSE;
     BOOL m_bClosed = FALSE;
     CWnd* m_pParent = nullptr;

@@ -68,24 +68,6 @@ public:
     void OnExchangedGameCoinFailed(int result) override;
     void OnChangeSeat() override;
 
-    // Senders; a watcher sends nothing.
-    int SendStart(int multiple);
-    void SendTrust(int on, BYTE automatic);
-    int SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count, int kind);
-    void SendRevolution(int yes);
-    void SendGousiji(int yes);
-    // My answer to the point round (record 0x908): 1 declares, 0 does not.
-    void SendPoint(int yes);
-    void SendWatcherCanSeeMyCard(int allow);
-    int SendAction(int type, const int* codes, int count);
-    int SendCue(int targetSeat, const int* codes, int count);
-    void SendBuy3();
-    void SendPayTribute();
-    int SendTakeChance(int seat, int option, int amount);
-    void SendTimeTick();
-    // The sound plug-in's 128 bytes for the other seats (record 0x915).
-    void SendPluginData(const void* data);
-
     // The own row of the chat panel: BuildChatRow fills at most five
     // columns, the last with a null caption; EnterChat and UpdateChatField
     // send it.
@@ -111,6 +93,35 @@ public:
     BOOL m_bClosed;
 
 protected:
+    // My seat's table actions leave only through the table's door
+    // (CPlayerActions), which holds the rule of a press: nothing else sends
+    // them, nor the raw record or the trusted exit. (Protected rather than
+    // private so that a test's recording client can check the records.)
+    friend class CPlayerActions;
+    // Senders; a watcher sends nothing.
+    int SendStart(int multiple);
+    void SendTrust(int on, BYTE automatic);
+    int SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count, int kind);
+    void SendRevolution(int yes);
+    void SendGousiji(int yes);
+    // My answer to the point round (record 0x908): 1 declares, 0 does not.
+    void SendPoint(int yes);
+    void SendWatcherCanSeeMyCard(int allow);
+    int SendAction(int type, const int* codes, int count);
+    int SendCue(int targetSeat, const int* codes, int count);
+    void SendBuy3();
+    void SendPayTribute();
+    int SendTakeChance(int seat, int option, int amount);
+    void SendTimeTick();
+    // The sound plug-in's 128 bytes for the other seats (record 0x915).
+    void SendPluginData(const void* data);
+
+    // Any record as it stands.
+    using CTablehub::SendMsg;
+
+    // The trusted exit (frame 0x21A): leaves a running game to trusteeship.
+    using CTablehub::TrustExitGame;
+
     // The game connection; tests put a recording transport in its place.
     virtual int SendRecord(int length, void* record) { return SendMsg(length, record); }
     // The socket's reading, switched by the receive gate only.

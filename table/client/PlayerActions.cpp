@@ -12,6 +12,10 @@ bool CPlayerActions::IsWatcher() const {
     return m_client == nullptr || m_viewpoint.bWatcher;
 }
 
+int CPlayerActions::MySeat() const {
+    return m_viewpoint.nMySeat;
+}
+
 int CPlayerActions::MyMask() const {
     return m_viewpoint.MyMask(m_board);
 }
@@ -100,6 +104,16 @@ int CPlayerActions::Cue(int partner, const int* codes, int count) {
     return m_client->SendCue(partner, codes, count);
 }
 
+int CPlayerActions::TakeChance(int option, int amount) {
+    if (IsWatcher())
+        return kTakeChanceWatcher;
+    return m_client->SendTakeChance(m_viewpoint.nMySeat, option, amount);
+}
+
+bool CPlayerActions::LetWatchersSee(bool allow) {
+    return UnlessWatcher([&](CGameNetClient& c) { c.SendWatcherCanSeeMyCard(allow ? 1 : 0); });
+}
+
 void CPlayerActions::PlayForMe(int kind, const int* codes, int count) {
     if (m_client != nullptr)
         m_client->SendAction(kind, codes, count);
@@ -115,7 +129,12 @@ void CPlayerActions::TellTimeOver() {
         m_client->SendTimeTick();
 }
 
-void CPlayerActions::LetWatchersSee() {
+void CPlayerActions::ShareSoundData(const void* data) {
     if (m_client != nullptr)
-        m_client->SendWatcherCanSeeMyCard(1);
+        m_client->SendPluginData(data);
+}
+
+void CPlayerActions::TrustExit() {
+    if (m_client != nullptr)
+        m_client->TrustExitGame();
 }

@@ -34,6 +34,7 @@ public:
     // ---- the rule's facts ----
     // Whether I only watch: always without a client, since nothing can go.
     bool IsWatcher() const;
+    int MySeat() const;
     int MyMask() const;
     // Whether the table takes my input: not while the cards are dealt.
     bool IsInputAllowed() const { return m_inputAllowed; }
@@ -64,6 +65,12 @@ public:
     // A cue of my raised cards to a partner: kActionNotNow when I only
     // watch, else the sender's result (0 for a cue the rules refuse).
     int Cue(int partner, const int* codes, int count);
+    // A bet of the betting dialog: kTakeChanceWatcher when I only watch,
+    // else the sender's result.
+    int TakeChance(int option, int amount);
+    // Whether my seat's watchers may see my cards (the frame's 观/禁 and
+    // the table's own answer when I sit down).
+    bool LetWatchersSee(bool allow);
 
     // ---- what the table answers for me on its own ----
     // A play the handler decided (the pass I cannot avoid, the threes that
@@ -74,8 +81,12 @@ public:
     void StartForMe(int multiple);
     // My turn's time is over: the server is told so.
     void TellTimeOver();
-    // My seat lets its watchers see my cards.
-    void LetWatchersSee();
+    // The sound plug-in's data for the other seats.
+    void ShareSoundData(const void* data);
+    // The frame leaves the running game to trusteeship: on its close during
+    // a game (a watcher's close asks nothing and never comes here) and when
+    // the table is left at the client's word, a watcher's leave included.
+    void TrustExit();
 
 private:
     // The send, made unless I only watch; whether it was made.

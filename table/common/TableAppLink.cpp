@@ -51,7 +51,7 @@ BOOL CTableAppLink::CreateHistoryDialog(CWnd*) {
 
 void CTableAppLink::ShowHistoryDialog(BOOL) {}
 
-BOOL CTableAppLink::CreateTakeChanceDialog(CWnd*) {
+BOOL CTableAppLink::CreateTakeChanceDialog(CWnd*, CPlayerActions&) {
     Refused("the betting dialog");
     return FALSE;
 }

@@ -13,6 +13,8 @@
 
 #include "sprite/WindowMessages.h"
 
+class CPlayerActions;
+
 class CTableAppLink {
 public:
     virtual ~CTableAppLink() = default;
@@ -62,7 +64,8 @@ public:
 
     // ---- betting dialog (modeless) ----
     virtual BOOL HasTakeChanceDialog() const { return FALSE; }
-    virtual BOOL CreateTakeChanceDialog(CWnd* parent);
+    // Its bets go by the table's door.
+    virtual BOOL CreateTakeChanceDialog(CWnd* parent, CPlayerActions& actions);
     virtual BOOL IsTakeChanceShown() const { return FALSE; }
     virtual void ShowTakeChanceDialog(BOOL show);
     // The bean figure in its item 3032.

@@ -31,6 +31,8 @@ public:
     CTableInfo(const CTableInfo&) = delete;
     CTableInfo& operator=(const CTableInfo&) = delete;
 
+    // Read for my names; the seat pop-up's requests of the room (stand up,
+    // take a seat) go through it, no table action.
     void SetClient(CGameNetClient* client) { m_client = client; }
     // The tips are made as the window is created; as it goes, the seat
     // pop-up (owned by the main window, so not destroyed with this one) goes too.

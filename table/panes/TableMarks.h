@@ -22,7 +22,6 @@
 #include <vector>
 
 class CGameLogic;
-class CGameNetClient;
 class CSpriteWnd;
 struct CTableWndFields;
 
@@ -34,7 +33,6 @@ public:
     CTableMarks(const CTableMarks&) = delete;
     CTableMarks& operator=(const CTableMarks&) = delete;
 
-    void SetClient(CGameNetClient* client) { m_client = client; }
     // The theme file the text sprites are described in, and its pictures' folder.
     void SetTheme(const CString& themeFile, const CString& bitmapFolder) {
         m_strThemeFile = themeFile;
@@ -120,7 +118,6 @@ private:
     CMarkHost& m_host;
     CTableWndFields& m_fields;
     CPaneView& m_panes;
-    CGameNetClient* m_client = nullptr;
     CString m_strThemeFile;
     CString m_strBitmapFolder;
 

@@ -41,7 +41,8 @@ public:
     CTablePanes(const CTablePanes&) = delete;
     CTablePanes& operator=(const CTablePanes&) = delete;
 
-    void SetClient(CGameNetClient* client) { m_client = client; }
+    // Read only: what the panes send goes by the door.
+    void SetClient(const CGameNetClient* client) { m_client = client; }
     // The layout file the panes read: the theme file.
     void SetLayoutFile(const CString& file) { m_strLayoutFile = file; }
 
@@ -120,7 +121,7 @@ private:
     CTableWndFields& m_fields;
     const CTableRecords& m_records;
     CPlayerActions& m_actions;
-    CGameNetClient* m_client = nullptr;
+    const CGameNetClient* m_client = nullptr;
     CString m_strLayoutFile;
 
     // The buttons of the panes, each with the layout key it was made from.

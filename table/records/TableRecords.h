@@ -49,7 +49,9 @@ public:
     CTableRecords(const CTableRecords&) = delete;
     CTableRecords& operator=(const CTableRecords&) = delete;
 
-    // The client whose seat the table shows and through which it answers.
+    // The client whose seat the table shows. The table's answers go by the
+    // door (CPlayerActions); through the client goes only my chat row, a
+    // request of the room.
     void SetClient(CGameNetClient* client) { m_client = client; }
 
     // ---- the handlers the dispatch runs (RecordHandlers.h) ----

@@ -53,7 +53,7 @@ void CTableRecords::OnTableInfo(const tagTABLEINFO& msg) {
     if (!watchTarget || mayStart)
         m_panes.ShowStartPane(TRUE, m_nMultiple);
     if ((!watchTarget || first) && IsPlayer() && TableApp().IsWatchAllowed() && m_client)
-        m_actions.LetWatchersSee();
+        m_actions.LetWatchersSee(true);
     if (!m_bChatEntered && m_client != nullptr) {
         m_client->EnterChat(0, 0);
         m_bChatEntered = 1;
@@ -181,7 +181,7 @@ void CTableRecords::RedrawFromSnapshot(const tagSNAPSHOTMSG& msg) {
     if (IsPlayer() && IsSeat(me)) {
         m_view.SetSoundPlayer(me, VoiceOf(me) == 0);
         if (TableApp().IsWatchAllowed())
-            m_actions.LetWatchersSee();
+            m_actions.LetWatchersSee(true);
     }
     UpdateSeatStateMarks(msg.nSeatStatus, TRUE);
     for (int seat = 0; seat < kSeatCount; ++seat) {
@@ -341,7 +341,7 @@ void CTableRecords::OnChangeSeatScene() {
             if (IsSeat(me))
                 m_view.SetSoundPlayer(me, VoiceOf(me) == 0);
             if (TableApp().IsWatchAllowed())
-                m_actions.LetWatchersSee();
+                m_actions.LetWatchersSee(true);
         }
     }
     ShowCoinButtonsWhereAllowed();

@@ -124,7 +124,6 @@ void CGameWnd::SetClient(CGameNetClient* client) {
     m_commands.SetClient(client);
     m_panes.SetClient(client);
     m_info.SetClient(client);
-    m_marks.SetClient(client);
 }
 
 POINT CGameWnd::ToScreen(POINT clientPoint) {

@@ -75,6 +75,9 @@ public:
     // The record handling that shows its records here, and the player's
     // commands its buttons, mouse and clocks give.
     CTableCommands& Commands() { return m_commands; }
+    // The one door my seat's table actions go by, for the frame and the
+    // dialogs over the table too.
+    CPlayerActions& Actions() { return m_actions; }
     CTableInfo& Info() { return m_info; }
     // The theme file's path without its extension: the folder of its pictures.
     static CString BitmapFolderOf(const CString& themeFile);

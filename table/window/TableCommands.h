@@ -39,7 +39,8 @@ public:
     CTableCommands(const CTableCommands&) = delete;
     CTableCommands& operator=(const CTableCommands&) = delete;
 
-    void SetClient(CGameNetClient* client) { m_client = client; }
+    // Read only: every command sends by the door.
+    void SetClient(const CGameNetClient* client) { m_client = client; }
 
     void OnTakeOut();
     void OnShaoPai();
@@ -104,7 +105,7 @@ private:
     CTableRecords& m_records;
     CPlayerActions& m_actions;
     // Read for the exchange dialog's amount only; nothing is sent through it.
-    CGameNetClient* m_client = nullptr;
+    const CGameNetClient* m_client = nullptr;
     // Search's hints, the next one to raise, and the round the list was
     // found for: its plays and the play to beat.
     int m_nHintIndex = 0;

@@ -43,7 +43,7 @@ void CTableCommands::OnTakeChance() {
     if (m_actions.IsWatcher())
         return;
     CTableAppLink& app = TableApp();
-    if (!app.HasTakeChanceDialog() && !app.CreateTakeChanceDialog(m_view.DialogParent()))
+    if (!app.HasTakeChanceDialog() && !app.CreateTakeChanceDialog(m_view.DialogParent(), m_actions))
         return;
     app.ShowTakeChanceDialog(!app.IsTakeChanceShown());
     m_view.TakeFocus();

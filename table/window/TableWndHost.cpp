@@ -58,7 +58,7 @@ int CTableWndHost::OnSinkEvent(int type, int value, void* data, int size) {
     }
     if (type == kSoundEventPeerData && data != nullptr && size >= kSoundPeerDataSize &&
         m_wnd.m_pClient != nullptr) {
-        m_wnd.m_pClient->SendPluginData(data);
+        m_wnd.m_actions.ShareSoundData(data);
         return 1;
     }
     WriteLog("The table ignored sound event %d (%d, %d bytes)", type, value, size);

@@ -7,6 +7,8 @@
 #include "assets/resource.h"
 #include "game/GameLogic.h"
 #include "game/PlayRecords.h"
+#include "table/client/PlayerActions.h"
+#include "table/common/TableViewpoint.h"
 #include "tests/app/DialogKit.h"
 #include "tests/table/ClientFixture.h"
 
@@ -30,6 +32,8 @@ protected:
         theBoard.GetTableHead().nGuessesPlaced[kSeat] = 1;
         client.m_nMySeat = kSeat;
         client.m_bWatcher = FALSE;
+        viewpoint.nMySeat = kSeat;
+        actions.SetClient(&client);
     }
     void TearDown() override {
         if (dlg && dlg->GetSafeHwnd())
@@ -62,23 +66,31 @@ protected:
             dlg->DestroyWindow();
         dlg = std::make_unique<CTakeChanceDlg>(
             nullptr, [] { return bet_rules::BetTableOf(theBoard, kSeat); },
-            [this](int seat, int option, int amount) {
+            [this](int option, int amount) {
                 ++sends;
-                return client.SendTakeChance(seat, option, amount);
+                return actions.TakeChance(option, amount);
             },
-            kSeat, watcher);
+            watcher);
         ASSERT_TRUE(dlg->Create());
         dlg->ShowWindow(SW_SHOW);
         PumpPending();
     }
-    const tagGUESSMSG* LastBet() const {
-        if (client.sent.empty() || client.sent.back().size() != sizeof(tagGUESSMSG))
-            return nullptr;
-        return reinterpret_cast<const tagGUESSMSG*>(client.sent.back().data());
+    // The last record sent is my seat's bet of the amount on the option.
+    void ExpectLastBet(int option, int amount) const {
+        ASSERT_FALSE(client.sent.empty());
+        ASSERT_EQ(client.sent.back().size(), sizeof(tagGUESSMSG));
+        const auto* bet = reinterpret_cast<const tagGUESSMSG*>(client.sent.back().data());
+        EXPECT_EQ(bet->head.nMsgId, 0x91A);
+        EXPECT_EQ(bet->nSeat, kSeat);
+        EXPECT_EQ(bet->nOption, option);
+        EXPECT_EQ(bet->nAmount, amount);
     }
     std::string Status() const { return (LPCSTR)dlg->m_strStatus; }
 
     table_test::RecordingClient client{theBoard};
+    TableViewpoint viewpoint;
+    // The table's door, which the program's dialog bets through.
+    CPlayerActions actions{theBoard, viewpoint};
     std::unique_ptr<CTakeChanceDlg> dlg;
     int sends = 0;
     tagTABLEHEAD savedHead{};
@@ -109,12 +121,7 @@ TEST_F(BettingDlgTest, ATypedBetIsSentWithItsOptionAndTheCardShufflesUntilTheRes
 
     ClickItem(*dlg, IDC_BET_CONFIRM);
     ASSERT_EQ(sends, 1);
-    const tagGUESSMSG* bet = LastBet();
-    ASSERT_NE(bet, nullptr);
-    EXPECT_EQ(bet->head.nMsgId, 0x91A);
-    EXPECT_EQ(bet->nSeat, kSeat);
-    EXPECT_EQ(bet->nOption, 2);
-    EXPECT_EQ(bet->nAmount, 250);
+    ASSERT_NO_FATAL_FAILURE(ExpectLastBet(2, 250));
     EXPECT_FALSE(Enabled(*dlg, IDC_BET_CONFIRM)) << "one bet per choice";
     Save(*dlg, "betting_pending.png");
 
@@ -299,6 +306,34 @@ TEST_F(BettingDlgTest, AWatcherChoosesNothing) {
     ClickItem(*dlg, IDC_BET_OPTION_BIG_JOKER);
     EXPECT_EQ(dlg->m_nOption, -1);
     EXPECT_FALSE(Enabled(*dlg, IDC_BET_CONFIRM));
+}
+
+TEST_F(BettingDlgTest, TheProgramsDialogBetsThroughTheTablesDoorAndItsRule) {
+    // The dialog as the table makes it: my seat and standing from the door.
+    dlg = std::make_unique<CTakeChanceDlg>(nullptr, actions);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(SW_SHOW);
+    PumpPending();
+    Type(*dlg, IDC_BET_AMOUNT, "300");
+    ClickItem(*dlg, IDC_BET_OPTION_SMALL_JOKER);
+    ClickItem(*dlg, IDC_BET_CONFIRM);
+    ASSERT_NO_FATAL_FAILURE(ExpectLastBet(1, 300));
+
+    // I stand up to watch with a choice made: the confirm goes nowhere.
+    ClickItem(*dlg, IDC_BET_OPTION_TWO);
+    ASSERT_TRUE(Enabled(*dlg, IDC_BET_CONFIRM));
+    viewpoint.bWatcher = TRUE;
+    ClickItem(*dlg, IDC_BET_CONFIRM);
+    EXPECT_EQ(client.sent.size(), 1u) << "a watcher's bet left the table";
+
+    // A watcher's dialog takes no choice at all.
+    dlg->DestroyWindow();
+    dlg = std::make_unique<CTakeChanceDlg>(nullptr, actions);
+    ASSERT_TRUE(dlg->Create());
+    dlg->ShowWindow(SW_SHOW);
+    PumpPending();
+    ClickItem(*dlg, IDC_BET_OPTION_TWO);
+    EXPECT_EQ(dlg->m_nOption, -1);
 }
 
 TEST_F(BettingDlgTest, TheShopCornerOpensTheShopPage) {

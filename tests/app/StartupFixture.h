@@ -129,6 +129,15 @@ protected:
         __argv = pointers.data();
     }
 
+    // The program started against the host, the table's first records read.
+    void StartAtTheTable() {
+        StartHost();
+        Launch("1");
+        ASSERT_TRUE(theApp.InitInstance()) << Log();
+        ASSERT_TRUE(platform_test::PumpUntil([this] { return Logged("901,"); })) << Log();
+        platform_test::Settle();
+    }
+
     std::string Log() const { return program.Read("Pellor2.log"); }
     std::string HostLog() const {
         std::string text;

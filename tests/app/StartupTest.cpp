@@ -172,12 +172,8 @@ TEST_F(StartupTest, AScreenshotThatCannotBeWrittenIsToldToThePlayer) {
 }
 
 TEST_F(StartupTest, APlayerBetweenGamesLeavesWithoutAQuestionAndTheProgramEnds) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
     // The table's first records are read before the user closes.
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     theApp.m_pMainWnd->PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(PumpUntil([&] { return CountReceived(0x202) == 1; })) << HostLog();
     EXPECT_TRUE(boxes().empty());
@@ -204,11 +200,7 @@ TEST_F(StartupTest, CancellingTheInGameQuestionLeavesEverythingAsItWas) {
 }
 
 TEST_F(StartupTest, AGameThatEndsWhileTheCloseQuestionIsOpenGivesALeave) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
-    ASSERT_TRUE(PumpUntil([this] { return Logged("901,"); }));
-    platform_test::Settle();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     SetMessageBoxPresenter([](const CString& text) {
         boxes().push_back((LPCSTR)text);
         // The game-over record comes in while the question waits.
@@ -280,11 +272,12 @@ TEST_F(StartupTest, TheFramesSystemCommandsTakeEffectAtMostOnceASecond) {
 }
 
 TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
-    StartHost();
-    Launch("1");
-    ASSERT_TRUE(theApp.InitInstance()) << Log();
+    // The table's own answers to its first records go before the presses.
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
     CMainFrame* frame = theApp.m_pMainWnd;
     theApp.m_settings.m_bAllowWatch = 0;
+    const auto watcherViews = [&] { return std::count(recordIds.begin(), recordIds.end(), 0x912); };
+    const auto before = watcherViews();
     // Each switch says what it now means: the button's face alone does not.
     const CBalloonTipWnd& tip = frame->GetGameWnd()->Info().Tip(kStatusTip);
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kAllowWatch, 0);
@@ -295,8 +288,30 @@ TEST_F(StartupTest, TheWatchButtonsSendTheCardViewAndSwapThemselves) {
     EXPECT_EQ(theApp.m_settings.m_bAllowWatch, 0);
     ASSERT_TRUE(tip.IsShown() && !tip.GetLines().empty());
     EXPECT_EQ(tip.GetLines().front(), "旁观者现在看不到您的牌");
-    // Both choices reached the host as game records.
-    ASSERT_TRUE(PumpUntil([&] { return CountReceived(0x243) >= 2; }));
+    // Both choices reached the host as their game records.
+    ASSERT_TRUE(PumpUntil([&] { return watcherViews() == before + 2; })) << HostLog();
+
+    // A watcher has no seat to show: the table's door refuses the press, and
+    // neither the setting changes nor a record goes.
+    theClient.m_bWatcher = TRUE;
+    frame->GetGameWnd()->UpdateViewpoint();
+    frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kAllowWatch, 0);
+    theClient.m_bWatcher = FALSE;
+    frame->GetGameWnd()->UpdateViewpoint();
+    platform_test::Settle();
+    EXPECT_EQ(theApp.m_settings.m_bAllowWatch, 0);
+    EXPECT_EQ(watcherViews(), before + 2) << "a watcher's press reached the host";
+}
+
+TEST_F(StartupTest, APlayersCloseDuringAGameLeavesToTrusteeship) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheTable());
+    theBoard.SetGameState(3);
+    theApp.m_pMainWnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_EQ(boxes().size(), 1u) << "the player is asked first";
+    ASSERT_TRUE(PumpUntil([&] { return CountReceived(0x21A) == 1; })) << HostLog();
+    EXPECT_EQ(CountReceived(0x202), 0) << "a leave instead of the trusted exit";
+    theBoard.SetGameState(0);
+    ASSERT_TRUE(PumpUntilClosed());
 }
 
 TEST_F(StartupTest, HotKeysActOnlyWhileTheFrameIsActive) {

@@ -12,6 +12,8 @@
 #include "assets/resource.h"
 #include "game/GameLogic.h"
 #include "table/client/GameNetClient.h"
+#include "table/client/PlayerActions.h"
+#include "table/common/TableViewpoint.h"
 #include "tests/app/DialogKit.h"
 
 using namespace app_test;
@@ -88,7 +90,10 @@ TEST_F(TableDialogsTest, TheBettingDialogTakesTheTablesFigures) {
     user.nBeans = 3500;
     theBoard.SetUserInfo(seat, user);
 
-    ASSERT_TRUE(dialogs.CreateTakeChanceDialog(&table));
+    TableViewpoint viewpoint;
+    viewpoint.nMySeat = seat;
+    CPlayerActions actions{theBoard, viewpoint};
+    ASSERT_TRUE(dialogs.CreateTakeChanceDialog(&table, actions));
     dialogs.ShowTakeChanceDialog(TRUE);
     EXPECT_TRUE(dialogs.IsTakeChanceShown());
     CTakeChanceDlg& dlg = *dialogs.GetTakeChance();

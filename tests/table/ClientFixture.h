@@ -25,10 +25,30 @@
 
 namespace table_test {
 
-// Records every record sent and every hold of receiving.
-class RecordingClient : public CGameNetClient {
+// The client with its senders open, to check each record byte for byte;
+// the program reaches them only through the table's door (CPlayerActions).
+class SendingClient : public CGameNetClient {
 public:
-    explicit RecordingClient(CGameLogic& board) : CGameNetClient(board) {}
+    using CGameNetClient::CGameNetClient;
+    using CGameNetClient::SendAction;
+    using CGameNetClient::SendBuy3;
+    using CGameNetClient::SendCue;
+    using CGameNetClient::SendGousiji;
+    using CGameNetClient::SendPayTribute;
+    using CGameNetClient::SendPoint;
+    using CGameNetClient::SendReturnTribute;
+    using CGameNetClient::SendRevolution;
+    using CGameNetClient::SendStart;
+    using CGameNetClient::SendTakeChance;
+    using CGameNetClient::SendTimeTick;
+    using CGameNetClient::SendTrust;
+    using CGameNetClient::SendWatcherCanSeeMyCard;
+};
+
+// Records every record sent and every hold of receiving.
+class RecordingClient : public SendingClient {
+public:
+    explicit RecordingClient(CGameLogic& board) : SendingClient(board) {}
     std::vector<std::vector<BYTE>> sent;
     std::vector<bool> holds; // true: held, false: released
 

@@ -6,6 +6,63 @@
 namespace table_test {
 namespace {
 
+// My seat's table actions leave the program only by the table's door
+// (CPlayerActions): on the client itself none of their senders, nor the
+// raw record or the trusted exit, can be called, so code that would send
+// around the door does not build. The open client of these tests shows the
+// check sees a sender where there is one.
+template <class Client>
+concept SendsTableActionsItself = requires(Client& c) {
+    c.SendStart(1);
+}
+|| requires(Client& c) {
+    c.SendTrust(1, 0);
+}
+|| requires(Client& c) {
+    c.SendReturnTribute(0, 0, nullptr, 0, 0);
+}
+|| requires(Client& c) {
+    c.SendRevolution(1);
+}
+|| requires(Client& c) {
+    c.SendGousiji(1);
+}
+|| requires(Client& c) {
+    c.SendPoint(1);
+}
+|| requires(Client& c) {
+    c.SendWatcherCanSeeMyCard(1);
+}
+|| requires(Client& c) {
+    c.SendAction(0, nullptr, 0);
+}
+|| requires(Client& c) {
+    c.SendCue(0, nullptr, 0);
+}
+|| requires(Client& c) {
+    c.SendBuy3();
+}
+|| requires(Client& c) {
+    c.SendPayTribute();
+}
+|| requires(Client& c) {
+    c.SendTakeChance(0, 0, 0);
+}
+|| requires(Client& c) {
+    c.SendTimeTick();
+}
+|| requires(Client& c) {
+    c.SendPluginData(nullptr);
+}
+|| requires(Client& c) {
+    c.TrustExitGame();
+}
+|| requires(Client& c) {
+    c.SendMsg(0, nullptr);
+};
+static_assert(!SendsTableActionsItself<CGameNetClient>, "a table action can go around the door");
+static_assert(SendsTableActionsItself<SendingClient>);
+
 class ClientSenders : public ClientTest {
 protected:
     void SetUp() override {

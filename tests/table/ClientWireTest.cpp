@@ -41,7 +41,7 @@ protected:
     StandInTableWnd& table = standIns.table;
     StandInShell& shell = standIns.shell;
     CGameLogic board;
-    CGameNetClient client{board};
+    SendingClient client{board};
     int id = -1;
 };
 

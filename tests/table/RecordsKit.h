@@ -71,7 +71,7 @@ public:
     void RefreshHistoryDialog() override { ++historyRefreshed; }
     void KeepHistoryAbove(int line, int) override { historyLine = line; }
     BOOL HasTakeChanceDialog() const override { return bettingMade; }
-    BOOL CreateTakeChanceDialog(CWnd*) override { return bettingMade = TRUE; }
+    BOOL CreateTakeChanceDialog(CWnd*, CPlayerActions&) override { return bettingMade = TRUE; }
     BOOL IsTakeChanceShown() const override { return bettingShown; }
     void ShowTakeChanceDialog(BOOL show) override { bettingShown = show; }
     void ShowMagnifier(BOOL show) override { magnifierShown = show; }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -106,6 +108,49 @@ TEST(SoundMixerTest, TwoVoicesMixIntoTheSumWithGainsLoopsAndNoClipping) {
     EXPECT_GT(-out[2], PeakLimiter::kCeiling * 9 / 10) << "held, not silenced";
     std::vector<int16_t> quiet(2 * 400);
     mixer.Render(quiet.data(), 400); // a twentieth of a second
+    mixer.Start(clipA, false, 1.0f);
+    mixer.Render(out, 4);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 8),
+              (std::vector<int16_t>{1000, 1000, 2000, 2000, 3000, 3000, 4000, 4000}));
+
+    // A loud tone held: two voices of a 100 Hz sine at 24000 sum to crests of
+    // 48000. It is turned down, not cut off: past its first period (whose
+    // rise nothing can foresee) it stays a sine, each sample in the same
+    // proportion to its neighbour as in the sum, no two neighbours stand at
+    // the ceiling as at a cut crest, and its crests still reach the ceiling.
+    constexpr int kPeriod = 80;
+    std::vector<int16_t> sine(kPeriod);
+    std::string pcm;
+    for (int i = 0; i < kPeriod; ++i) {
+        sine[size_t(i)] = int16_t(std::lround(24000 * std::sin(2 * M_PI * i / kPeriod)));
+        Put16(pcm, uint16_t(sine[size_t(i)]));
+    }
+    Wave tone;
+    ASSERT_TRUE(Parse(Riff(FormatChunk(8000, 1, 16) + Chunk("data", pcm)), tone));
+    auto toneClip = mixer.Prepare(tone, "tone");
+    const VoiceId toneA = mixer.Start(toneClip, true, 1.0f);
+    const VoiceId toneB = mixer.Start(toneClip, true, 1.0f);
+    std::vector<int16_t> held(2 * 10 * kPeriod);
+    mixer.Render(held.data(), held.size() / 2);
+    int loudest = 0, flatTops = 0, bentSamples = 0;
+    for (size_t i = 2 * kPeriod; i < held.size() / 2; ++i) {
+        const int now = held[2 * i], before = held[2 * i - 2];
+        const double sumNow = 2.0 * sine[i % kPeriod], sumBefore = 2.0 * sine[(i - 1) % kPeriod];
+        loudest = std::max(loudest, std::abs(now));
+        flatTops +=
+            std::abs(now) >= PeakLimiter::kCeiling && std::abs(before) >= PeakLimiter::kCeiling;
+        if (std::abs(sumNow) > 4000 && std::abs(sumBefore) > 4000)
+            bentSamples +=
+                std::abs(now / sumNow - before / sumBefore) > 0.01 * (before / sumBefore);
+    }
+    EXPECT_EQ(flatTops, 0) << "crests cut flat";
+    EXPECT_EQ(bentSamples, 0) << "the gain jumps within the tone";
+    EXPECT_GE(loudest, PeakLimiter::kCeiling - 1) << "turned down further than it must";
+    // Over, the gain comes back: a quiet sound a twentieth of a second later
+    // plays untouched.
+    mixer.Stop(toneA);
+    mixer.Stop(toneB);
+    mixer.Render(quiet.data(), 400);
     mixer.Start(clipA, false, 1.0f);
     mixer.Render(out, 4);
     EXPECT_EQ(std::vector<int16_t>(out, out + 8),
