@@ -11,8 +11,9 @@
 class CSpriteLine;
 
 // What a play or a group does when it ends: it runs where the end event is
-// handed to the window, and is dropped when the play ends without notice (a
-// quiet stop, a restart, the window's destruction).
+// handed to the window, and also when the play ends without notice (a quiet
+// stop, a restart, a removal); the window's destruction hands it back
+// (CSpriteWnd::OnPlaysCut). It is never dropped unseen.
 using SpriteDone = std::function<void()>;
 
 struct SPRITEINFO {
