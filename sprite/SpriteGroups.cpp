@@ -36,8 +36,14 @@ BOOL CSpriteWnd::PlayGroup(SPRITEGROUPITEM* psgi, BYTE nCards, int uGroupID, BOO
         CallGroupEnd(uGroupID, std::move(onEnd));
         return TRUE;
     }
-    if (!psgi || m_nGroupsInUse >= kGroups)
-        return FALSE; // the entries' lines stay the caller's
+    if (!psgi || m_nGroupsInUse >= kGroups) {
+        // The entries' lines stay the caller's. The group never plays, so no
+        // end of it will come: what waits on it goes on at once, as after an
+        // empty group (the caller, told so, places the cards itself).
+        if (onEnd)
+            onEnd();
+        return FALSE;
+    }
     int slot = 0;
     while (!m_groups[slot].bFree)
         ++slot;

@@ -181,6 +181,8 @@ void CSpriteWnd::SetChannelTimer(int nChannel, UINT nKind, int nTicks) {
 void CSpriteWnd::ReleaseChannel(int nChannel) {
     SPRITEWND_CHANNEL& channel = m_channels[nChannel];
     KillChannelTimers(nChannel);
+    PELLOR_ASSERT(!m_channelDone[nChannel], platform::TraceChannel::kSprites,
+                  "a play's channel was freed with its end callback still in it");
     m_channelDone[nChannel] = nullptr;
     if (SPRITEINFO* s = Info(channel.posSprite))
         s->nChannel = -1;
@@ -190,6 +192,12 @@ void CSpriteWnd::ReleaseChannel(int nChannel) {
 
 BOOL CSpriteWnd::StartSprite(POSITION pos, int nNotify, int nParam, int z, int nPasses,
                              BOOL bAnimate, SpriteDone onEnd) {
+    // A restart ends the earlier play, so what waits on its end goes on
+    // before the new play starts (a flight's record would otherwise wait for
+    // ever). A caller that carries it over to the new play, or means it not
+    // to run, takes it first (TakeSpriteDone). It may change the sprite.
+    if (SpriteDone earlier = TakeSpriteDone(pos))
+        earlier();
     SPRITEINFO* s = Info(pos);
     if (!s || !s->pLine)
         return FALSE;
@@ -269,12 +277,17 @@ void CSpriteWnd::Notify(int nMode, POSITION pos, int nParam, SpriteDone done) {
                     "sprite end event %d (notify mode %d)", nParam, nMode);
     if (nMode == kNotifyWindow) {
         CallSpriteEnd(pos, nParam, std::move(done));
-    } else if (nMode == kNotifyGroup) {
+        return;
+    }
+    if (nMode == kNotifyGroup) {
         const int slot = (nParam >> 16) & 0xFFFF;
         const int entry = (nParam >> 8) & 0xFF;
         if (slot < kGroups && !m_groups[slot].bFree && entry < m_groups[slot].nCount)
             OnGroupEntryEnd(slot, entry);
     }
+    // No hook hands it on: it runs here.
+    if (done)
+        done();
 }
 
 // The handler may remove the sprite itself, or remove it and add another in
@@ -403,9 +416,13 @@ BOOL CSpriteWnd::StopSprite(POSITION pos, BOOL bInvalidate, BOOL bNoNotify) {
     ReleaseChannel(nChannel);
     ForgetDirtySprite(pos);
     AddDirty(nullptr, bInvalidate ? RECT(old) : RECT{0, 0, 0, 0});
-    // A quiet stop drops the callback with the event.
+    // A quiet stop tells the window nothing, but the play is over all the
+    // same: its callback runs, so that what waits on it goes on. A caller
+    // that means it not to run takes it first (TakeSpriteDone).
     if (!bNoNotify || mode == kNotifyGroup)
         Notify(mode, pos, param, std::move(done));
+    else if (done)
+        done();
     return TRUE;
 }
 
@@ -448,7 +465,9 @@ void CSpriteWnd::RemoveSprite(POSITION pos) {
     if (!IsLive(pos, serial))
         return; // the end handler removed it already
     SPRITEINFO* s = Info(pos);
-    if (s->nChannel >= 0) // restarted by the handler: it plays no more
+    // Restarted by the handler: that play ends with the sprite, after it.
+    SpriteDone restarted = TakeSpriteDone(pos);
+    if (s->nChannel >= 0)
         ReleaseChannel(s->nChannel);
     // Nothing may point at the record once it is gone.
     ForgetDirtySprite(pos);
@@ -456,6 +475,8 @@ void CSpriteWnd::RemoveSprite(POSITION pos) {
     const POSITION image = s->posImage;
     DeleteSprite(pos);
     m_images.Release(image);
+    if (restarted)
+        restarted();
 }
 
 BOOL CSpriteWnd::SetSpriteLine(POSITION pos, CSpriteLine* pLine, BOOL bNotify, int nParam, int z,

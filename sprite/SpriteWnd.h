@@ -62,9 +62,12 @@ public:
     // ---- sprites ----
     POSITION AddSprite(POSITION posImage, CSpriteLine* pLine, int nId, int z, int nPasses,
                        int nValue, LPCSTR pszName, BOOL bAutoRemove);
-    // 0 when the sprite or its line is missing, or every channel is in use.
-    // onEnd runs after OnSpriteEnd when the play ends (a play with one
-    // notifies the window); a restart drops the earlier play's.
+    // 0 when the sprite or its line is missing, or every channel is in use
+    // (onEnd is then not kept: the caller, told so, goes on without it).
+    // onEnd runs once when the play ends, however it ends: after OnSpriteEnd
+    // at its end, a stop or a removal (a play with one notifies the window),
+    // by itself on a quiet stop, first thing on a restart (the earlier
+    // play's); see OnPlaysCut for the window's end.
     BOOL StartSprite(POSITION pos, int nNotify, int nParam, int z, int nPasses, BOOL bAnimate,
                      SpriteDone onEnd = {});
     BOOL PlaySprite(POSITION pos, BOOL bNotify, int nParam, int z, int nPasses, BOOL bAnimate,
@@ -72,7 +75,8 @@ public:
         return StartSprite(pos, bNotify ? kNotifyWindow : kNotifyNone, nParam, z, nPasses, bAnimate,
                            std::move(onEnd));
     }
-    // Takes the playing sprite's end callback out, to hand it to its next play.
+    // Takes the playing sprite's end callback out, to hand it to its next
+    // play, or to keep it from running when the play is cut short.
     SpriteDone TakeSpriteDone(POSITION pos);
     // 0 when it was not playing.
     BOOL StopSprite(POSITION pos, BOOL bInvalidate, BOOL bNoNotify);
@@ -112,8 +116,8 @@ public:
     BOOL AdoptHover(CSpriteItem* pItem);
 
     // ---- groups ----
-    // 0 when 50 groups are playing (onEnd is then dropped); onEnd runs after
-    // OnGroupEnd.
+    // 0 when 50 groups are playing (onEnd then runs at once); onEnd runs
+    // after OnGroupEnd.
     BOOL PlayGroup(SPRITEGROUPITEM* psgi, BYTE nCards, int uGroupID, BOOL bAnimate,
                    SpriteDone onEnd = {});
     int GetGroupsInUse() const { return m_nGroupsInUse; }
@@ -128,7 +132,12 @@ protected:
     // ---- hooks, in slot order ----
     // The defaults of OnSpriteEnd and OnGroupEnd run the ending play's or
     // group's callback; an override that does not call them drops it.
+    // The window's destruction hands the end callbacks of the plays and
+    // groups it cut short to OnPlaysCut, once they are all gone: the default
+    // runs them; a window whose callbacks must not run then (they would go
+    // on with a table that is closing) decides what becomes of them.
     virtual void OnSpriteEnd(POSITION pos, int nParam);
+    virtual void OnPlaysCut(std::vector<SpriteDone> ends);
     virtual void OnSpriteFrame(POSITION pos, int nParam, int nFrame, int nFrameCount);
     virtual void OnGroupEnd(int nGroupId);
     virtual void OnGroupItemEnd(int nGroupId, int nEndValue);

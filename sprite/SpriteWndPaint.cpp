@@ -9,6 +9,8 @@
 #include "sprite/SpriteWnd.h"
 
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -303,26 +305,41 @@ void CSpriteWnd::DrawBackground(CDC* pDC, int cx, int cy) {
 
 void CSpriteWnd::OnDestroy() {
     m_dcBack.Free();
-    // Sprites go without notice; their channels and groups with them.
+    // Sprites go without notice; their channels and groups with them. Their
+    // end callbacks go back to the window, once nothing of them is left.
+    std::vector<SpriteDone> cut;
+    const auto keep = [&cut](SpriteDone& done) {
+        if (done)
+            cut.push_back(std::exchange(done, nullptr));
+    };
     while (!m_sprites.IsEmpty())
         DeleteSprite(HandleOf(static_cast<SPRITEINFO*>(m_sprites.GetHead())));
     for (int channel = 0; channel < kChannels; ++channel) {
         m_channels[channel] = SPRITEWND_CHANNEL{nullptr, 0, 0, -1, 0, kNotifyNone};
-        m_channelDone[channel] = nullptr; // the plays end unannounced
+        keep(m_channelDone[channel]);
     }
     m_nChannelsInUse = 0;
     for (int slot = 0; slot < kGroups; ++slot)
         if (!m_groups[slot].bFree) {
             for (SPRITEGROUPITEM& item : m_groups[slot].items)
                 delete item.pLine;
+            keep(m_groups[slot].onEnd);
             m_groups[slot] = SPRITEWND_GROUP{};
         }
     m_nGroupsInUse = 0;
+    keep(m_endingDone);
     m_dirty.clear();
     m_bFlushTicking = false;
     m_bPaintAsked = false;
     m_pHoverItem = m_pCapturedItem = nullptr;
+    if (!cut.empty())
+        OnPlaysCut(std::move(cut));
     CWnd::OnDestroy();
+}
+
+void CSpriteWnd::OnPlaysCut(std::vector<SpriteDone> ends) {
+    for (SpriteDone& done : ends)
+        done();
 }
 
 void CSpriteWnd::EngineStep(UINT_PTR nId) {

@@ -62,6 +62,11 @@ void CReceiveGate::Release(Reason reason) {
     platform::Trace(TraceChannel::kRecords, platform::kTraceDetail, "receiving released for %s",
                     ReasonName(reason));
     if (m_nHolds == 0)
+        m_resume.Post();
+}
+
+void CReceiveGate::ResumeReading() {
+    if (m_nHolds == 0)
         m_reading(TRUE);
 }
 
@@ -70,10 +75,12 @@ CCompletion CReceiveGate::TakeRecordRelease() {
         return CCompletion();
     m_bRecordReleaseTaken = TRUE;
     const DWORD hold = m_dwRecordHolds;
-    return CCompletion([this, hold] {
-        if (hold == m_dwRecordHolds)
-            Release(kRecord);
-    });
+    return CCompletion(
+        [this, hold] {
+            if (hold == m_dwRecordHolds)
+                Release(kRecord);
+        },
+        "a record's presentation");
 }
 
 void CReceiveGate::ReleaseAbandoned() {
@@ -84,7 +91,7 @@ void CReceiveGate::ReleaseAbandoned() {
     for (BOOL& held : m_held)
         held = FALSE;
     m_nHolds = 0;
-    m_reading(TRUE);
+    m_resume.Post();
 }
 
 BOOL CReceiveGate::IsOverdue() const {

@@ -9,9 +9,13 @@
 // lay the table out only while no record holds it) and the start-up (no
 // record comes in before the table window exists). While any reason holds
 // it the socket reads nothing (the bytes wait there). A second hold of the
-// same reason means a release was lost: it ends a test run.
+// same reason means a release was lost: it ends a test run. Reading stops at
+// once; it resumes from the message loop, posted by the last release: that
+// release may come from deep in an animation's end, and a record read there
+// would be dispatched on top of the one still ending.
 
 #include "platform/Types.h"
+#include "table/client/PostedCall.h"
 #include "table/common/Completion.h"
 
 #include <functional>
@@ -27,14 +31,15 @@ public:
     // How often the table runs the overdue check.
     static constexpr DWORD kWatchPeriodMs = 1000;
 
-    explicit CReceiveGate(Reading reading) : m_reading(std::move(reading)) {}
+    explicit CReceiveGate(Reading reading)
+        : m_reading(std::move(reading)), m_resume([this] { ResumeReading(); }) {}
     CReceiveGate(const CReceiveGate&) = delete;
     CReceiveGate& operator=(const CReceiveGate&) = delete;
 
     // Reading stops; the table is busy for the reason.
     void Hold(Reason reason);
-    // The reason no longer holds the gate; reading resumes once none does.
-    // A release without its hold changes nothing.
+    // The reason no longer holds the gate; once none does, the resume of
+    // reading is posted. A release without its hold changes nothing.
     void Release(Reason reason);
     // The release of the record the client held, for the record's dispatch:
     // given once per hold; empty when no record holds the gate or its
@@ -42,7 +47,8 @@ public:
     CCompletion TakeRecordRelease();
     // Whoever held it is gone (the table destroyed mid-presentation, or the
     // program ending), so nothing is left to release it: every reason lets
-    // go, reading resumes, and the next hold's time starts afresh.
+    // go, the resume of reading is posted, and the next hold's time starts
+    // afresh.
     void ReleaseAbandoned();
     BOOL IsHeld() const { return m_nHolds > 0; }
     BOOL IsHeld(Reason reason) const { return m_held[reason]; }
@@ -57,7 +63,11 @@ public:
     void CheckOverdue();
 
 private:
+    // Run from the loop: reading resumes unless a hold came meanwhile.
+    void ResumeReading();
+
     Reading m_reading;
+    CPostedCall m_resume;
     BOOL m_held[kReasonCount] = {};
     int m_nHolds = 0;
     DWORD m_dwRecordSince = 0;

@@ -193,6 +193,7 @@ protected:
     void PostNcDestroy() override { delete this; }
     void DrawBackground(CDC* pDC, int cx, int cy) override;
     void OnSpriteFrame(POSITION pos, int nParam, int nFrame, int nFrameCount) override;
+    void OnPlaysCut(std::vector<SpriteDone> ends) override;
     // The private messages of the table (sprite/WindowMessages.h).
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -101,6 +101,8 @@ void CGameWnd::StopCountdown() {
         SPRITEINFO* s = pos != nullptr ? GetSpriteAt(pos) : nullptr;
         if (s == nullptr || s->nChannel < 0)
             continue;
+        // A clock stopped before it ran out answers nothing.
+        TakeSpriteDone(pos);
         // Stopping a running line would run it to its end and report the
         // time-out: the clock is first stood on a still line that reports nothing.
         if (s->pLine != nullptr && !s->pLine->IsFixed()) {

@@ -14,17 +14,20 @@ constexpr UINT kSettleDelayMs = 500;
 } // namespace
 
 CCompletion CGameWnd::AfterResort(CCompletion done) {
+    const LPCSTR what = done.What();
     auto wait = std::make_shared<CCompletion>(std::move(done));
-    return CCompletion([this, wait] {
-        if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
-            // The timer sorts the hand, then ends every flight that waits.
-            m_fields.bResortPending = FALSE;
-            m_resortWaiters.push_back(std::move(*wait));
-            SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
-            return;
-        }
-        (*wait)();
-    });
+    return CCompletion(
+        [this, wait] {
+            if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
+                // The timer sorts the hand, then ends every flight that waits.
+                m_fields.bResortPending = FALSE;
+                m_resortWaiters.push_back(std::move(*wait));
+                SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
+                return;
+            }
+            (*wait)();
+        },
+        what);
 }
 
 void CGameWnd::ResetCardSprites() {

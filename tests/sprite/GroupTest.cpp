@@ -61,10 +61,14 @@ TEST_F(GroupTest, AnEmptyGroupEndsAtOnceAndTheFiftyFirstFails) {
         SPRITEGROUPITEM item = Entry(sprites.back(), nullptr, 0, g);
         ASSERT_TRUE(wnd.PlayGroup(&item, 1, g, TRUE));
     }
+    // The refused group's callback runs at once: nothing of it will end.
     SPRITEGROUPITEM extra = Entry(Mover(60), nullptr, 0, 0);
-    EXPECT_FALSE(wnd.PlayGroup(&extra, 1, 99, TRUE));
+    int refusedEnds = 0;
+    EXPECT_FALSE(wnd.PlayGroup(&extra, 1, 99, TRUE, [&] { ++refusedEnds; }));
+    EXPECT_EQ(refusedEnds, 1);
     Run(60);
-    EXPECT_EQ(wnd.Count("groupEnd"), 1 + CSpriteWnd::kGroups);
+    EXPECT_EQ(refusedEnds, 1);
+    EXPECT_EQ(wnd.Count("groupEnd"), 1 + CSpriteWnd::kGroups) << "a refused group tells no end";
     EXPECT_EQ(wnd.GetGroupsInUse(), 0);
 }
 
@@ -182,7 +186,7 @@ TEST_F(GroupTest, ABusySceneIsSavedAsAPicture) {
     DeleteObject(card);
 }
 
-TEST_F(GroupTest, AGroupsCallbackRunsAfterItsEndAndGoesWithTheWindow) {
+TEST_F(GroupTest, AGroupsCallbackRunsAfterItsEndAndIsHandedBackByTheWindowsEnd) {
     std::vector<std::string> done;
     wnd.PlayGroup(nullptr, 0, 7, TRUE, [&] { done.push_back("empty"); });
     SPRITEGROUPITEM moving[] = {Entry(Mover(0), To(80, 0), 0, 1)};
@@ -199,7 +203,8 @@ TEST_F(GroupTest, AGroupsCallbackRunsAfterItsEndAndGoesWithTheWindow) {
     EXPECT_EQ(wnd.GetGroupsInUse(), 1);
     wnd.DestroyWindow();
     PumpPending();
-    EXPECT_EQ(done.size(), 2u);
+    EXPECT_EQ(done, (std::vector<std::string>{"empty", "moved", "destroyed"}))
+        << "a window that keeps no say runs the ends its destruction cut short";
 }
 
 } // namespace

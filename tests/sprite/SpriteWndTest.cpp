@@ -182,7 +182,7 @@ TEST_F(SpriteWndTest, AnEndHandlerMayRemoveOrRestartTheSprite) {
     Run(50);
 }
 
-TEST_F(SpriteWndTest, APlaysCallbackRunsWithItsEndAndIsDroppedWithoutOne) {
+TEST_F(SpriteWndTest, APlaysCallbackRunsOnceHoweverThePlayEnds) {
     POSITION image = Solid(8, 8, kRed);
     std::vector<std::string> done;
     auto note = [&](std::string what) { return [&done, what] { done.push_back(what); }; };
@@ -194,36 +194,53 @@ TEST_F(SpriteWndTest, APlaysCallbackRunsWithItsEndAndIsDroppedWithoutOne) {
     EXPECT_EQ(done, (std::vector<std::string>{"hook", "ran"}));
     wnd.onEnd = nullptr;
 
-    // A restart, a quiet stop and the window's end drop theirs.
+    // A restart ends the earlier play first, a quiet stop runs it without
+    // the hook, a removal with its end; one taken out first does not run.
     done.clear();
+    wnd.events.clear();
     wnd.PlaySprite(s, TRUE, 1, -1, 0, TRUE, note("restarted"));
     wnd.PlaySprite(s, TRUE, 2, -1, 0, TRUE, note("stopped quietly"));
+    EXPECT_EQ(done, std::vector<std::string>{"restarted"});
     wnd.StopSprite(s, TRUE, TRUE);
+    EXPECT_EQ(wnd.Count("end"), 0) << "a quiet stop tells the window nothing";
     POSITION removed = AddStraight(image, 0, 20, 90, 20, 50, 1);
     wnd.PlaySprite(removed, TRUE, 3, -1, 1, TRUE, note("removed"));
-    wnd.RemoveSprite(removed); // a removed play tells its end
-    wnd.PlaySprite(s, TRUE, 4, -1, 0, TRUE, note("destroyed"));
+    // The end hook restarts it: that play ends with the sprite as well.
+    wnd.onEnd = [&](POSITION pos, int) {
+        if (pos == removed && wnd.Count("end") == 1)
+            wnd.PlaySprite(pos, TRUE, 4, -1, 0, TRUE, note("restarted while removed"));
+    };
+    wnd.RemoveSprite(removed);
+    wnd.onEnd = nullptr;
+    wnd.PlaySprite(s, TRUE, 5, -1, 0, TRUE, note("taken"));
+    SpriteDone taken = wnd.TakeSpriteDone(s);
+    wnd.StopSprite(s, TRUE, TRUE);
     Run(50);
-    EXPECT_EQ(done, std::vector<std::string>{"removed"});
+    EXPECT_EQ(done, (std::vector<std::string>{"restarted", "stopped quietly", "removed",
+                                              "restarted while removed"}));
+    ASSERT_TRUE(taken);
 
     // A callback may start the next play on its own sprite; one handed on to
     // a new line runs at that line's end.
     done.clear();
     POSITION next = AddStraight(image, 0, 40, 20, 40, 2, 1);
-    wnd.PlaySprite(next, TRUE, 5, -1, 1, TRUE, [&] {
+    wnd.PlaySprite(next, TRUE, 6, -1, 1, TRUE, [&] {
         done.push_back("first");
-        wnd.PlaySprite(next, TRUE, 6, -1, 1, TRUE, note("second"));
+        wnd.PlaySprite(next, TRUE, 7, -1, 1, TRUE, note("second"));
     });
     Run(10);
     CSpriteLine* line = CreateSpriteLine(kLineStraight);
     line->Init(0, 40, 0, 60, 40, 0, 2, 1, 255, 255);
-    wnd.SetSpriteLine(next, line, TRUE, 7, -1, 1, TRUE, wnd.TakeSpriteDone(next));
+    wnd.SetSpriteLine(next, line, TRUE, 8, -1, 1, TRUE, wnd.TakeSpriteDone(next));
     Run(100);
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(wnd.GetSpriteAt(next)->x, 60);
+
+    // The window's end hands back what it cut short; this window runs it.
+    wnd.PlaySprite(s, TRUE, 9, -1, 0, TRUE, note("destroyed"));
     wnd.DestroyWindow();
     PumpPending();
-    EXPECT_EQ(done.size(), 2u) << "destroying the window ran a dropped callback";
+    EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "destroyed"}));
 }
 
 TEST_F(SpriteWndTest, RemovingASpriteWithPendingRepaintsLeavesOnlyItsRectangles) {

@@ -128,6 +128,7 @@ TEST_F(GameWndFlowTest, ATableDestroyedMidDealLetsTheSocketReadAgain) {
     wnd->DestroyWindow();
     wnd = nullptr;
     EXPECT_FALSE(client.ReceiveGate().IsHeld());
+    platform_test::PumpPending(); // reading resumes from the loop
     ASSERT_FALSE(client.holds.empty());
     EXPECT_FALSE(client.holds.back()) << "the socket reads again";
     // The next table's hold is timed from its own start, not the old one's.

@@ -201,6 +201,15 @@ TEST_F(GameWndMarksTest, FlightsEndTheirPresentationWhenTheyLandOrAtOnceWhenNone
     wnd->IntributeFlyCard(1, bad, 2, 4, CountingEnds(refused));
     EXPECT_EQ(refused, 7);
     EXPECT_TRUE(Logged("IntributeFlyCard, line:"));
+
+    // A table closed mid-flight abandons the flight's end: it neither runs
+    // nor counts as lost.
+    int cut = 0;
+    wnd->FlyCards(2, 4, 18, CountingEnds(cut));
+    Tick(2);
+    wnd->DestroyWindow();
+    wnd = nullptr;
+    EXPECT_EQ(cut, 0);
 }
 
 } // namespace

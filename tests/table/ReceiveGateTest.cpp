@@ -47,7 +47,24 @@ TEST_F(ReceiveGateTest, TheSocketReadsOnlyWhileNoReasonHoldsTheGate) {
     EXPECT_TRUE(gate.IsHeld());
     gate.Release(CReceiveGate::kRecord);
     EXPECT_FALSE(gate.IsHeld());
+    // Reading resumes from the message loop, not on the releasing stack.
+    EXPECT_EQ(reading, (std::vector<BOOL>{FALSE, FALSE}));
+    platform_test::PumpPending();
     EXPECT_EQ(reading, (std::vector<BOOL>{FALSE, FALSE, TRUE}));
+
+    // A hold before the loop comes round keeps reading off; one resume for
+    // releases in a row.
+    gate.Hold(CReceiveGate::kRecord);
+    gate.Release(CReceiveGate::kRecord);
+    gate.Hold(CReceiveGate::kRecord);
+    platform_test::PumpPending();
+    EXPECT_EQ(reading.back(), FALSE);
+    gate.Release(CReceiveGate::kRecord);
+    gate.Hold(CReceiveGate::kLayout);
+    gate.Release(CReceiveGate::kLayout);
+    reading.clear();
+    platform_test::PumpPending();
+    EXPECT_EQ(reading, std::vector<BOOL>{TRUE});
 
     // A table gone mid-presentation lets every reason go at once.
     gate.Hold(CReceiveGate::kStartUp);
@@ -55,6 +72,7 @@ TEST_F(ReceiveGateTest, TheSocketReadsOnlyWhileNoReasonHoldsTheGate) {
     gate.ReleaseAbandoned();
     EXPECT_FALSE(gate.IsHeld());
     EXPECT_FALSE(gate.IsHeld(CReceiveGate::kStartUp));
+    platform_test::PumpPending();
     EXPECT_EQ(reading.back(), TRUE);
 }
 
@@ -74,6 +92,41 @@ TEST_F(ReceiveGateTest, ARecordsReleaseIsGivenOnceAndEndsOnlyItsOwnHold) {
     EXPECT_FALSE(gate.IsHeld(CReceiveGate::kRecord));
     EXPECT_TRUE(gate.IsHeld(CReceiveGate::kLayout)) << "only the record's reason";
     gate.Release(CReceiveGate::kLayout);
+}
+
+TEST_F(ReceiveGateTest, AReleaseLostWhileAwaitedEndsATestRunAndOneAbandonedDoesNot) {
+    gate.Hold(CReceiveGate::kRecord);
+    SetAsserts("1");
+    EXPECT_DEATH({ CCompletion lost = gate.TakeRecordRelease(); },
+                 "the end of a record's presentation was lost");
+    EXPECT_DEATH(
+        {
+            CCompletion deal = gate.TakeRecordRelease();
+            deal = CCompletion([] {}, "the next deal");
+        },
+        "the end of a record's presentation was lost");
+    // Dropped on purpose, by name or while its table goes, it is no loss.
+    gate.TakeRecordRelease().Abandon();
+    gate.ReleaseAbandoned();
+    gate.Hold(CReceiveGate::kRecord);
+    {
+        const CCompletion::Abandoning closing;
+        CLandings flights(gate.TakeRecordRelease());
+        const SpriteDone landing = flights.Landing();
+    }
+    gate.ReleaseAbandoned();
+
+    SetAsserts("0");
+    g_traced.clear();
+    const platform::TraceListener previous = platform::SetTraceListener(KeepErrors);
+    gate.Hold(CReceiveGate::kRecord);
+    { CCompletion lost = gate.TakeRecordRelease(); }
+    platform::SetTraceListener(previous);
+    SetAsserts("1");
+    ASSERT_EQ(g_traced.size(), 1u);
+    EXPECT_EQ(g_traced[0], "the end of a record's presentation was lost while it was still "
+                           "awaited: the table would wait for ever");
+    gate.ReleaseAbandoned();
 }
 
 TEST_F(ReceiveGateTest, ASecondHoldOfOneReasonEndsATestRunAndKeepsOneHoldOtherwise) {

@@ -4,9 +4,12 @@
 // line ("ShowTurnClock 10 3000"). The presentations a record waits for
 // (the flights, the round's collection, the deal, the round-end step) keep
 // its completion until the test says their animation ended, or end at once
-// when the test lets nothing fly. With the client's gate given, every change
-// of what is being shown checks the gate: held for a record exactly while a
-// presentation keeps a completion.
+// when the test lets nothing fly. The kit tells the view which record it
+// dispatches and whether the client held it; the view then holds every
+// presentation of a held record against the client's gate, whatever the
+// gate says: each must carry the record's completion, and the gate must hold
+// for a record exactly while one of them runs. So a release that comes before
+// the presentation ends fails, and so does one that never comes.
 
 #include "table/client/ReceiveGate.h"
 #include "table/records/TableView.h"
@@ -26,32 +29,63 @@ public:
     BOOL flightsFly = FALSE; // whether card flights (and the round's collection) start
     const CReceiveGate* gate = nullptr;
 
+    // A flight or the deal that runs, and whether a held record waits on it.
+    struct Presentation {
+        CCompletion done;
+        bool held;
+        std::string name;
+    };
     // The flights and the deal that run, in the order they started.
-    std::vector<CCompletion> running;
+    std::vector<Presentation> running;
     // The round-end step waiting for its second.
     CCompletion roundEnd;
+    bool roundEndHeld = false;
 
-    // The running animations end, in order.
+    // What the kit left here failed its test already: nothing waits on it.
+    ~RecordingView() override {
+        for (Presentation& presentation : running)
+            presentation.done.Abandon();
+        roundEnd.Abandon();
+    }
+
+    // The kit dispatches a record, which the client held or not.
+    void BeginRecord(bool held) { m_bRecordHeld = held; }
+    void EndRecord() { m_bRecordHeld = false; }
+
+    // The running animations end, in order: the gate still holds for each of
+    // a held record until it has ended.
     void EndAnimations() {
-        for (CCompletion& done : std::exchange(running, {}))
-            done();
+        for (Presentation& presentation : std::exchange(running, {})) {
+            if (presentation.held && gate != nullptr) {
+                EXPECT_TRUE(gate->IsHeld(CReceiveGate::kRecord))
+                    << "the receive gate was released before " << presentation.name << " ended";
+            }
+            presentation.done();
+        }
         CheckGate("after the animations ended");
     }
     // The round-end step's completion, for the step the test runs.
-    CCompletion TakeRoundEnd() { return std::exchange(roundEnd, CCompletion()); }
-    // What a record held for presents carries the record's end.
-    void Presents(const CCompletion& done, const char* name) const {
-        if (gate != nullptr && gate->IsHeld(CReceiveGate::kRecord))
-            EXPECT_TRUE(done.IsPending()) << name << " started without its record's completion";
+    CCompletion TakeRoundEnd() {
+        roundEndHeld = false;
+        return std::exchange(roundEnd, CCompletion());
     }
-    // The gate holds for a record while, and only while, something shown
-    // keeps its completion.
+    // What a held record presents carries the record's end; whether a held
+    // record waits on it (a completion handed on from one, as the round-end
+    // step's, is the record's too).
+    bool Presents(const CCompletion& done, const char* name) const {
+        if (m_bRecordHeld) {
+            EXPECT_TRUE(done.IsPending()) << name << " started without its record's completion";
+        }
+        return m_bRecordHeld || done.IsPending();
+    }
+    // The gate holds for a record while, and only while, something a held
+    // record started is shown.
     void CheckGate(const char* when) const {
         if (gate == nullptr)
             return;
-        bool waiting = roundEnd.IsPending() != FALSE;
-        for (const CCompletion& done : running)
-            waiting = waiting || done.IsPending();
+        bool waiting = roundEndHeld;
+        for (const Presentation& presentation : running)
+            waiting = waiting || presentation.held;
         EXPECT_EQ(gate->IsHeld(CReceiveGate::kRecord) != FALSE, waiting)
             << when << ": the receive gate "
             << (waiting ? "was released before" : "still held after")
@@ -85,8 +119,8 @@ public:
     // The shuffle and the deal always take their time.
     void StartDeal(const int*, int count, int seat, CCompletion done) override {
         Log("StartDeal", count, seat);
-        Presents(done, "StartDeal");
-        running.push_back(std::move(done));
+        const bool held = Presents(done, "StartDeal");
+        running.push_back({std::move(done), held, "StartDeal"});
     }
     void ClearCues() override { Log("ClearCues"); }
     void ClearShownHands() override { Log("ClearShownHands"); }
@@ -128,7 +162,7 @@ public:
     void StartTurnTimeout(int seconds) override { Log("StartTurnTimeout", seconds); }
     void StartRoundEnd(CCompletion done) override {
         Log("StartRoundEnd");
-        Presents(done, "StartRoundEnd");
+        roundEndHeld = Presents(done, "StartRoundEnd");
         roundEnd = std::move(done);
     }
     void RepaintPlates() override { Log("RepaintPlates"); }
@@ -180,11 +214,13 @@ public:
     void PassPluginData(const void*) override { Log("PassPluginData"); }
 
 private:
+    bool m_bRecordHeld = false;
+
     template <class... Numbers> void Fly(CCompletion done, const char* name, Numbers... numbers) {
         Log(name, numbers...);
-        Presents(done, name);
+        const bool held = Presents(done, name);
         if (flightsFly)
-            running.push_back(std::move(done));
+            running.push_back({std::move(done), held, name});
         else
             done();
     }

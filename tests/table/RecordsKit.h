@@ -11,6 +11,7 @@
 #include "TableTestKit.h"
 #include "game/GameLogic.h"
 #include "game/PlayRecords.h"
+#include "table/client/RecordKinds.h"
 #include "table/common/TableAppLink.h"
 #include "table/records/RecordHandlers.h"
 #include "table/records/TableRecords.h"
@@ -93,7 +94,19 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message != WM_GAME_RECORD)
             return StandInTableWnd::WindowProc(message, wParam, lParam);
-        DispatchRecord(*records, reinterpret_cast<const void*>(lParam), int(wParam), *receiveGate);
+        const void* record = reinterpret_cast<const void*>(lParam);
+        // Whether the record must be held comes from its kind, not from the
+        // gate, which an early release would already have opened.
+        int id = 0;
+        const RecordKind* kind =
+            PeekGameRecordId(record, int(wParam), &id) ? FindRecordKind(id) : nullptr;
+        const bool held = kind != nullptr && kind->held;
+        EXPECT_EQ(receiveGate->IsHeld(CReceiveGate::kRecord) != FALSE, held)
+            << "record " << std::hex << id << " came to the table " << (held ? "without" : "with")
+            << " a hold";
+        view->BeginRecord(held);
+        DispatchRecord(*records, record, int(wParam), *receiveGate);
+        view->EndRecord();
         view->CheckGate("after the record's handler returned");
         return 0;
     }
