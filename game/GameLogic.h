@@ -90,6 +90,11 @@ enum {
     kActionBuyThree = 2048,
 };
 
+// The burn question: a seat asked to burn the play or give up.
+constexpr bool IsBurnQuestion(int mask) {
+    return (mask & kActionShao) && !(mask & kActionTakeOut);
+}
+
 enum { kActionRecordSize = sizeof(tagACTIONRECORD) };
 
 // Tribute kinds, counted from 1 in the referee's lists and the game-over
@@ -151,6 +156,10 @@ public:
     int CannotBeatLastPlay(int seat);
     int SelectionLeavesJoker(int seat, const int* codes, int count, const tagCARD* hand,
                              int handCount) const;
+    // Whether the seat could keep a burn of this answer word: a burner must
+    // lead with a joker while it holds cards, so the burn stands only when it
+    // empties the hand or leaves an unplayed joker in it.
+    bool BurnCanBeKept(int seat, CardType burn) const;
     int IsSeveralSeatsOut() const;
     static int IsLevelPlay(CardType type);
     static int IsLevelPlayOfCards(const tagCARD* cards, int count);

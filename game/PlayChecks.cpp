@@ -168,3 +168,14 @@ int CGameLogic::PickCardsForType(int seat, CardType type, int* codes, int maxCou
     }
     return picked == total ? picked : 0;
 }
+
+bool CGameLogic::BurnCanBeKept(int seat, CardType burn) const {
+    if (!IsValidSeat(seat))
+        return false;
+    const tagCARD* hand = m_HandCards[seat];
+    const int used = GetHandUsedCount(seat);
+    const int jokers =
+        CountRankCards(hand, used, kRankSmallJoker) + CountRankCards(hand, used, kRankBigJoker);
+    const int burnedJokers = int(CardTypeSmallJokers(burn) + CardTypeBigJokers(burn));
+    return GetHandCardCount(seat) <= GetCardTypeCount(burn) || jokers > burnedJokers;
+}

@@ -94,13 +94,18 @@ void CTableCommands::OnSearch() {
     // longer beat anything.
     if (plays.size() != m_nHintPlays || toBeat != m_hintToBeat)
         m_nHintIndex = 0;
+    const int mask = m_actions.MyMask();
     if (m_nHintIndex == 0) {
         m_hints.clear();
         m_board.Search(toBeat, seat, m_hints);
+        // In the burn question the hint offers no burn that my next lead
+        // would lose.
+        if (IsBurnQuestion(mask))
+            std::erase_if(m_hints,
+                          [&](CardType burn) { return !m_board.BurnCanBeKept(seat, burn); });
         m_nHintPlays = plays.size();
         m_hintToBeat = toBeat;
     }
-    const int mask = m_actions.MyMask();
     if (!m_hints.empty()) {
         if (m_nHintIndex < 0 || m_nHintIndex >= int(m_hints.size()))
             m_nHintIndex = 0;

@@ -94,6 +94,34 @@ TEST_F(PlayChecks, SelectionMustShowAJokerWhileTheSeatHoldsOne) {
     EXPECT_EQ(board.SelectionLeavesJoker(7, plain.data(), 1, hand, 3), 0);
 }
 
+// A burner leads with a joker while it holds cards: a burn stands only when
+// it empties the hand or leaves a joker to lead with.
+TEST_F(PlayChecks, ABurnCanBeKeptOnlyWithAJokerLeftOrNoCardLeft) {
+    const std::vector<int> lastJoker = {Card(kRankAce), SmallJoker()};
+    DealHand(board, 2, Join({lastJoker, {Card(4), Card(4, 1)}}));
+    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(lastJoker)));
+    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf({Card(kRankAce)})));
+
+    const std::vector<int> fiveAces = CardsOfRank(kRankAce, 5);
+    DealHand(board, 2, Join({fiveAces, {Card(9), Card(kRankTwo)}}));
+    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(fiveAces)));
+
+    const std::vector<int> fourJokers =
+        Join({CardsOfRank(kRankSmallJoker, 2), CardsOfRank(kRankBigJoker, 2)});
+    DealHand(board, 2, Join({fourJokers, {Card(8)}}));
+    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(fourJokers)));
+    DealHand(board, 2, fourJokers);
+    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf(fourJokers)));
+
+    const std::vector<int> kings = {Card(kRankKing), Card(kRankKing, 1)};
+    DealHand(board, 2, Join({kings, {Card(6), BigJoker()}}));
+    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf(kings)));
+    // A joker already played is no joker to lead with.
+    board.GetHand(2)[3].flags |= kCardPlayed;
+    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(kings)));
+    EXPECT_FALSE(board.BurnCanBeKept(6, TypeOf(kings)));
+}
+
 TEST_F(PlayChecks, SeveralSeatsOutOnlyCountsUnderTheShaoRule) {
     EXPECT_EQ(board.IsSeveralSeatsOut(), 1);
     board.SetRuleFlags(kRuleShao);

@@ -252,6 +252,17 @@ protected:
                                       std::to_string(seat) + " lost its burn by a lead holding " +
                                       Faces(t->hand[seat]));
         }
+        // A burner must lead with a joker while it holds cards: a burn that
+        // leaves cards and no joker is lost at its next lead. No seat takes one.
+        if (id == kMsgPlay && length >= int(sizeof(tagPLAYMSG)) - 4) {
+            const int seat = LoadRecordInt(record, offsetof(tagPLAYMSG, nSeat));
+            const int type = LoadRecordInt(record, offsetof(tagPLAYMSG, nType));
+            if (seat >= 0 && seat < kSeatCount && type == kActionShao && !t->hand[seat].empty() &&
+                !t->hand[seat].count(kSuitSmallJoker) && !t->hand[seat].count(kSuitBigJoker))
+                Fault(checks[20], "game " + std::to_string(gamesDone + 1) + ", seat " +
+                                      std::to_string(seat) + " burned and kept " +
+                                      Faces(t->hand[seat]) + ", no joker");
+        }
         t->roundOpen = t->state == kStatePlay && !referee.GetPlayList().empty();
         // A snapshot tells the round's last play but not its cards: the
         // table it draws holds none.
@@ -1279,13 +1290,18 @@ protected:
         scratch.SetRuleFlags(referee.GetRuleFlags());
         scratch.SetHand(kMe, referee.GetHand(kMe), kHandSize);
         scratch.SetSeatStatus(kMe, referee.GetSeatStatus(kMe), 0);
-        const bool leads = (mask & kActionPass) == 0 || referee.GetPlayList().empty();
+        // A burn answers the last play as a take-out does.
+        const bool burns = IsBurnQuestion(mask);
+        const bool leads = ((mask & kActionPass) == 0 && !burns) || referee.GetPlayList().empty();
         const CardType toBeat = leads ? 0 : referee.GetPlayList().back().type;
         if (!leads)
             scratch.AddPlay(referee.GetPlayList().back().nSeat, toBeat);
         std::vector<CardType> candidates;
         scratch.Search(toBeat, kMe, candidates);
+        // A person burns only what the next lead can keep.
         for (CardType candidate : candidates) {
+            if (burns && !scratch.BurnCanBeKept(kMe, candidate))
+                continue;
             int codes[kHandSize];
             const int n = scratch.PickCardsForType(kMe, candidate, codes, kHandSize);
             if (n > 0 && referee.CheckTakeOut(kMe, codes, n) == 1)
@@ -1482,6 +1498,22 @@ protected:
                                  " cards the rules do not take");
         return false;
     }
+    // In the burn question the person burns what the hint raises; where it
+    // raises nothing, the hint answers the table itself.
+    bool BurnByHint() {
+        const size_t sentBefore = client.sent.size();
+        if (!Press(kCmdSearch))
+            return false;
+        ++phase["the hint (Search)"];
+        if (client.sent.size() != sentBefore) {
+            ++phase["a burn question the hint gave up"];
+            return true;
+        }
+        if (Raised(wnd->DrawnHand()).empty() || !Press(kCmdShaoPai))
+            return false;
+        ++phase["a burn by the hint"];
+        return true;
+    }
     // My burn won its round and stands: I lead it, and lose it unless the
     // lead carries a joker or takes every card I hold. The person leads
     // with what the hint raises; the burn must stand after it whenever one
@@ -1669,6 +1701,8 @@ protected:
         case kStatePlay: {
             if (mask == kActionTakeOut && referee.GetPlayList().empty() &&
                 (referee.GetSeatStatus(kMe) & kStatusLastPlay) && LeadWonBurnByHint())
+                break;
+            if (IsBurnQuestion(mask) && roll < 50 && BurnByHint())
                 break;
             if ((mask & kActionTakeOut) && roll >= 90 && roll < 95)
                 DragOverHand();
@@ -1994,7 +2028,7 @@ protected:
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
-    CheckLog checks[20] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[21] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -2013,7 +2047,8 @@ protected:
                            {"16 faces, names, seats' marks and the reel readable", 0, {}},
                            {"17 notices end with their phase", 0, {}},
                            {"18 a hint tip with its button, in the table", 0, {}},
-                           {"19 the saved picture's balloon over no button", 0, {}}};
+                           {"19 the saved picture's balloon over no button", 0, {}},
+                           {"20 every burn taken can be kept", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -2049,6 +2084,8 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a window resize while cards fly",
                             "the hint (Search)",
                             "a lead after my won burn, by the hint",
+                            "a burn by the hint",
+                            "a burn question the hint gave up",
                             "a cue to a partner",
                             "a chip pressed to start",
                             "the chip of the largest multiple pressed",

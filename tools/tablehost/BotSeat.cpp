@@ -180,8 +180,12 @@ std::vector<uint8_t> CBotSeat::DecidePlay(const CGameLogic& referee) {
     const CardType toBeat = leads ? 0 : m_Board.GetPlayList().back().type;
     std::vector<CardType> candidates;
     m_Board.Search(toBeat, seat, candidates);
+    // The seat burns only what its next lead can keep.
+    const bool burns = IsBurnQuestion(published);
     std::vector<std::vector<int>> plays;
     for (CardType candidate : candidates) {
+        if (burns && !m_Board.BurnCanBeKept(seat, candidate))
+            continue;
         int codes[kHandSize];
         const int count = m_Board.PickCardsForType(seat, candidate, codes, kHandSize);
         if (count > 0 && m_Board.CheckTakeOut(seat, codes, count) == 1)
