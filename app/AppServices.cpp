@@ -15,6 +15,7 @@ CString g_exeFolderOverride;
 CString g_logFileOverride;
 std::function<time_t()> g_logClock;
 MessageBoxPresenter g_presenter = nullptr;
+MessageBoxPresenter g_noticePresenter = nullptr;
 
 // The one log lock of the process, made before anything can log.
 CLock& LogLock() {
@@ -83,6 +84,7 @@ void SetLogClock(std::function<time_t()> now) {
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
     g_presenter = presenter;
+    g_noticePresenter = nullptr; // notices follow the new presenter
 }
 
 int ShowMessageBox(CString text) {
@@ -90,6 +92,17 @@ int ShowMessageBox(CString text) {
         return g_presenter(text);
     WriteLog("Message box without a window: %s", (LPCSTR)text);
     return IDCANCEL;
+}
+
+void SetNoticeBoxPresenter(MessageBoxPresenter presenter) {
+    g_noticePresenter = presenter;
+}
+
+void ShowNoticeBox(CString text) {
+    if (g_noticePresenter)
+        g_noticePresenter(text);
+    else
+        ShowMessageBox(text);
 }
 
 CString ChatSysLine(LPCSTR text) {

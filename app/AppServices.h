@@ -17,6 +17,9 @@ void SetLogClock(std::function<time_t()> now);
 // taken as agreed to.
 using MessageBoxPresenter = int (*)(const CString& text);
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+// What ShowNoticeBox shows the text with; until one is set after the message
+// box's presenter (or after null) that presenter does.
+void SetNoticeBoxPresenter(MessageBoxPresenter presenter);
 
 // The chat control's member that appends marked-up text.
 constexpr long kChatAppendTextId = 75;

@@ -22,6 +22,9 @@ BOOL FileExists(LPCSTR path);
 // The program's message box: the text with OK and Cancel. IDOK (1) for OK or
 // Enter, IDCANCEL (2) for Cancel, the close button or Escape.
 int ShowMessageBox(CString text);
+// The same box for a notice that leaves nothing to choose: OK alone (Enter,
+// Escape and the close button end it as well).
+void ShowNoticeBox(CString text);
 
 // Tests and tools point the program's folder and log file elsewhere; null or
 // empty restores the defaults (the running program's folder, "Pellor2.log" in it).
