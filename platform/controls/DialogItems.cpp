@@ -98,10 +98,6 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_lastFocus = focus;
         } else if (m_lastFocus && ::IsWindow(m_lastFocus) && ::IsChild(m_hWnd, m_lastFocus)) {
             ::SetFocus(m_lastFocus);
-        } else if (!::IsChild(m_hWnd, ::GetFocus())) {
-            // Nothing to give back: the keyboard comes to the dialog all the
-            // same (its first control), never left with the window before.
-            ::SetFocus(m_hWnd);
         }
         return 0;
     case WM_SETFOCUS: {

@@ -150,7 +150,7 @@ TEST_F(CoinDlgTest, EscapeClosesTheExchangeAlsoAfterABoxOverIt) {
                      box = ::GetActiveWindow();
                      boxHadTheKeyboard =
                          box != exchange->GetSafeHwnd() && ::IsChild(box, ::GetFocus());
-                     dialogWaited = !exchange->IsWindowEnabled();
+                     dialogWaited = !exchange->IsWindowEnabled() && !mainWnd.IsWindowEnabled();
                      InjectKey(VK_RETURN, true);
                      InjectKey(VK_RETURN, false);
                  },
@@ -164,7 +164,7 @@ TEST_F(CoinDlgTest, EscapeClosesTheExchangeAlsoAfterABoxOverIt) {
     Script::Stop();
     EXPECT_FALSE(forced) << "the box took Enter at once";
     EXPECT_TRUE(boxHadTheKeyboard);
-    EXPECT_TRUE(dialogWaited) << "the box is the dialog's";
+    EXPECT_TRUE(dialogWaited) << "the box is the dialog's, and the main window waits too";
     ASSERT_TRUE(exchange->IsWindowVisible());
     escape();
     EXPECT_FALSE(exchange->IsWindowVisible()) << "the keyboard came back to the dialog";
