@@ -28,16 +28,19 @@ ExchangeDecision Decide(const ExchangeRequest& request) {
             amount += unit - amount % unit;
         decision.raised = TRUE;
     }
-    // 64 bits: a large unit times a large wealth must not wrap.
-    const long long most = unit * request.wealth;
+    // 64 bits: a large unit times a large wealth must not wrap. No wealth
+    // (or a debt) buys nothing, and no more is sent than an amount can hold.
+    const long long most = std::min<long long>(unit * std::max(request.wealth, 0), INT_MAX);
     if (amount > most) {
         decision.kind = ExchangeDecision::kTooLarge;
         decision.figure = most;
         decision.raised = FALSE;
         return decision;
     }
-    if (unit > 0)
+    if (unit > 0 && amount % unit) {
         amount -= amount % unit;
+        decision.rounded = TRUE;
+    }
     decision.kind = ExchangeDecision::kSend;
     decision.figure = amount;
     return decision;

@@ -29,6 +29,8 @@ struct ExchangeDecision {
     // The compulsory amount was raised to the amount needed (rounded up to
     // the unit, so the rounding down never undoes it).
     BOOL raised = FALSE;
+    // The amount typed was taken down to a whole number of units.
+    BOOL rounded = FALSE;
 };
 
 ExchangeDecision Decide(const ExchangeRequest& request);

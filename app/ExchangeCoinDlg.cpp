@@ -138,11 +138,13 @@ void CExchangeCoinDlg::OnExchange() {
         coin_links::PostTo(MainWnd(), WM_SHELL_RESORT);
     }
     m_nAmount = int(decision.figure);
-    CString rounded;
-    rounded.LoadString(IDS_EXCHANGE_ROUNDED);
-    CString text;
-    text.Format(rounded, m_nAmount);
-    ShowMessageBox(text);
+    if (decision.rounded) {
+        CString rounded;
+        rounded.LoadString(IDS_EXCHANGE_ROUNDED);
+        CString text;
+        text.Format(rounded, m_nAmount);
+        ShowMessageBox(text);
+    }
     m_send(DWORD(m_nAmount));
     CDialog::OnCancel();
 }

@@ -452,6 +452,10 @@ int CMainFrame::ShowMessageBox(LPCSTR text) {
     return ::ShowMessageBox(text);
 }
 
+void CMainFrame::ShowNoticeBox(LPCSTR text) {
+    ::ShowNoticeBox(text);
+}
+
 CWnd* CMainFrame::GetChatControl() const {
     return theApp.m_pChatCtrl;
 }

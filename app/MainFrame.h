@@ -48,6 +48,7 @@ public:
     // ---- what the network client asks of the frame ----
     HWND GetMainHwnd() const override { return m_hWnd; }
     int ShowMessageBox(LPCSTR text) override;
+    void ShowNoticeBox(LPCSTR text) override;
     CWnd* GetChatControl() const override;
     void AppendChatSysText(LPCSTR text) override;
     void SetChatUserField(LPCSTR user, LPCSTR caption, LPCSTR value) override;

@@ -24,9 +24,10 @@ constexpr int kLinkHeight = 12;
 // Without its background picture the box keeps this face.
 constexpr COLORREF kPlainFace = RGB(250, 246, 232);
 
-int ShowSkinnedMessageBox(const CString& text) {
+int ShowSkinnedBox(const CString& text, BOOL notice) {
     CMessageBoxDlg box;
     box.SetText(text);
+    box.SetNotice(notice);
     const int answer = box.DoModal();
     if (answer != -1)
         return answer;
@@ -35,13 +36,22 @@ int ShowSkinnedMessageBox(const CString& text) {
     WriteLog("Message box: dialog %d could not be made; the system's box asks", IDD_MESSAGEBOX);
     CWnd* main = AfxGetMainWnd();
     return MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, text, "提示",
-                      MB_OKCANCEL | MB_ICONWARNING);
+                      (notice ? MB_OK : MB_OKCANCEL) | MB_ICONWARNING);
+}
+
+int ShowSkinnedMessageBox(const CString& text) {
+    return ShowSkinnedBox(text, FALSE);
+}
+
+int ShowSkinnedNoticeBox(const CString& text) {
+    return ShowSkinnedBox(text, TRUE);
 }
 
 } // namespace
 
 void InstallMessageBox() {
     SetMessageBoxPresenter(&ShowSkinnedMessageBox);
+    SetNoticeBoxPresenter(&ShowSkinnedNoticeBox);
 }
 
 CMessageBoxDlg::CMessageBoxDlg() : CDialog(IDD_MESSAGEBOX) {}
@@ -125,14 +135,21 @@ void CMessageBoxDlg::LayoutButtons() {
         CSkinButton& button;
         int x, y, cx, cy;
         const char* image;
+        BOOL shown;
     } places[] = {
-        {m_btnOK, w / 2 - 69, h - 36, 58, 26, "BtnOnOK"},
-        {m_btnCancel, w / 2 + 11, h - 36, 58, 26, "BtnCancel"},
-        {m_btnClose, w - 29, client.top + 6, 16, 18, "BtnClose"},
+        // A notice's OK stands alone in the middle.
+        {m_btnOK, m_bNotice ? w / 2 - 29 : w / 2 - 69, h - 36, 58, 26, "BtnOnOK", TRUE},
+        {m_btnCancel, w / 2 + 11, h - 36, 58, 26, "BtnCancel", !m_bNotice},
+        {m_btnClose, w - 29, client.top + 6, 16, 18, "BtnClose", TRUE},
     };
     for (Place& place : places) {
         if (!place.button.GetSafeHwnd())
             continue;
+        if (!place.shown) {
+            // Hidden, not disabled: Escape still ends the box through it.
+            place.button.ShowWindow(SW_HIDE);
+            continue;
+        }
         place.button.MoveWindow(place.x, place.y, place.cx, place.cy, FALSE);
         if (!place.button.SetImage(place.image))
             WriteLog("Message box: no picture \"%s\"", place.image);

@@ -1,8 +1,9 @@
 #pragma once
 // The program's message box: a borderless skinned dialog with a warning
 // picture, the text broken into lines by its own double-byte-aware rules, OK,
-// Cancel and a small close button. A text about getting more wealth grows the
-// box and shows the shop's help address as a blue link that opens on a click.
+// Cancel (none in a notice) and a small close button. A text about getting
+// more wealth grows the box and shows the shop's help address as a blue link
+// that opens on a click.
 
 #include "app/SkinButton.h"
 #include "platform/controls/Dialog.h"
@@ -20,6 +21,8 @@ public:
 
     // Kept as given: a '%' means nothing here.
     void SetText(const CString& text) { m_strText = text; }
+    // A notice: OK alone, nothing to choose.
+    void SetNotice(BOOL notice) { m_bNotice = notice; }
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
@@ -57,9 +60,10 @@ private:
     int m_nLineGap = 5;
     BOOL m_bLink = FALSE;
     BOOL m_bBig = FALSE;
+    BOOL m_bNotice = FALSE;
     int m_nCharWidth = 0;
     int m_nLineHeight = 0;
 };
 
-// Makes ShowMessageBox show this box.
+// Makes ShowMessageBox and ShowNoticeBox show this box.
 void InstallMessageBox();

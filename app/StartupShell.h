@@ -7,6 +7,8 @@
 
 #include "table/client/ClientShell.h"
 
+#include <functional>
+
 class CLoadingWnd;
 
 class CStartupShell : public CClientShell {
@@ -16,10 +18,14 @@ public:
 
     HWND GetMainHwnd() const override { return nullptr; }
     int ShowMessageBox(LPCSTR text) override;
+    void ShowNoticeBox(LPCSTR text) override;
     CWnd* GetChatControl() const override { return nullptr; }
     void AppendChatSysText(LPCSTR) override {}
     void SetChatUserField(LPCSTR, LPCSTR, LPCSTR) override {}
 
 private:
+    // Runs a box with the splash out of its way.
+    int ShowMakingWay(const std::function<int()>& box);
+
     CLoadingWnd* const& m_splash;
 };

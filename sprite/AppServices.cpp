@@ -14,6 +14,7 @@ CString g_exeFolderOverride;
 CString g_logFileOverride;
 std::function<time_t()> g_logClock;
 MessageBoxPresenter g_presenter = nullptr;
+MessageBoxPresenter g_noticePresenter = nullptr;
 
 // The one log lock of the process, made before anything can log.
 CLock& LogLock() {
@@ -82,6 +83,7 @@ void SetLogClock(std::function<time_t()> now) {
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) {
     g_presenter = presenter;
+    g_noticePresenter = nullptr; // notices follow the new presenter
 }
 
 int ShowMessageBox(CString text) {
@@ -89,4 +91,15 @@ int ShowMessageBox(CString text) {
         return g_presenter(text);
     WriteLog("Message box without a window: %s", (LPCSTR)text);
     return IDCANCEL;
+}
+
+void SetNoticeBoxPresenter(MessageBoxPresenter presenter) {
+    g_noticePresenter = presenter;
+}
+
+void ShowNoticeBox(CString text) {
+    if (g_noticePresenter)
+        g_noticePresenter(text);
+    else
+        ShowMessageBox(text);
 }

@@ -25,6 +25,9 @@ BOOL FileExists(LPCSTR path);
 // The program's message box: the text with OK and Cancel. IDOK (1) for OK or
 // Enter, IDCANCEL (2) for Cancel, the close button or Escape.
 int ShowMessageBox(CString text);
+// The same box for a notice that leaves nothing to choose: OK alone (Enter,
+// Escape and the close button end it as well).
+void ShowNoticeBox(CString text);
 
 // Tests and tools point the program's folder and log file elsewhere; null or
 // empty restores the defaults (the running program's folder, "Pellor2.log" in it).
@@ -39,6 +42,9 @@ void SetLogClock(std::function<time_t()> now);
 // the answer is IDCANCEL, so no question is taken as agreed to.
 using MessageBoxPresenter = int (*)(const CString& text);
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+// What ShowNoticeBox shows the text with; until one is set after the message
+// box's presenter (or after null) that presenter does.
+void SetNoticeBoxPresenter(MessageBoxPresenter presenter);
 
 // A critical section; the same thread may enter it again.
 class CLock {

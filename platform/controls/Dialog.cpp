@@ -110,7 +110,24 @@ HWND CDialog::OwnerFor(CWnd* parent) const {
     return owner;
 }
 
-BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HINSTANCE module, CWnd* parent) {
+HWND CDialog::ModalOwnerFor(CWnd* parent) const {
+    HWND owner = OwnerFor(parent);
+    if (parent || !owner)
+        return owner;
+    // Without a parent the box goes over the main window's window in use: a
+    // box opened from a dialog of the main window is that dialog's, so the
+    // dialog waits for it and has the keyboard back when it ends.
+    HWND active = ::GetActiveWindow();
+    if (active == m_hWnd || !::IsWindowVisible(active) || !::IsWindowEnabled(active))
+        return owner;
+    for (HWND up = ::GetParent(active); up; up = ::GetParent(up))
+        if (up == owner)
+            return active;
+    return owner;
+}
+
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HINSTANCE module, CWnd* parent,
+                                 HWND popupOwner) {
     RegisterControlClasses();
     ForgetFont();
     if ((t.style & DS_SETFONT) && t.fontPointSize > 0) {
@@ -124,7 +141,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HINSTANCE module, CWnd
     m_baseUnits = BaseUnitsOf(m_font);
 
     const bool child = (t.style & WS_CHILD) != 0;
-    HWND owner = child ? (parent ? parent->GetSafeHwnd() : nullptr) : OwnerFor(parent);
+    HWND owner = child ? (parent ? parent->GetSafeHwnd() : nullptr)
+                       : (popupOwner ? popupOwner : OwnerFor(parent));
     RECT rect = ToPixels(t.rect, m_baseUnits);
     // The template gives the client area's size; a caption comes on top of it.
     RECT framed{0, 0, rect.right - rect.left, rect.bottom - rect.top};
@@ -182,12 +200,17 @@ int CDialog::DoModal() {
     m_modal = true;
     m_endedEarly = false;
     m_result = -1;
-    HWND owner = OwnerFor(m_pParentWnd);
+    HWND owner = ModalOwnerFor(m_pParentWnd);
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
+    // The main window waits too when the box is owned by one of its dialogs.
+    HWND top = OwnerFor(m_pParentWnd);
+    const bool disableTop = top && top != owner && ::IsWindowEnabled(top);
+    if (disableTop)
+        ::EnableWindow(top, FALSE);
     int result = -1;
-    if (CreateFromTemplate(t, module, m_pParentWnd)) {
+    if (CreateFromTemplate(t, module, m_pParentWnd, owner)) {
         result = m_result;
         if (!m_endedEarly) {
             ShowWindow(SW_SHOWNORMAL);
@@ -197,6 +220,8 @@ int CDialog::DoModal() {
     }
     m_modal = false;
     // The owner comes back before the dialog goes, so it takes the activation.
+    if (disableTop && ::IsWindow(top))
+        ::EnableWindow(top, TRUE);
     if (disableOwner && ::IsWindow(owner))
         ::EnableWindow(owner, TRUE);
     if (m_hWnd && ::IsWindow(m_hWnd)) {

@@ -86,9 +86,12 @@ protected:
     bool IsModal() const { return m_modal; }
 
 private:
-    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE module, CWnd* parent);
+    // popupOwner: the owner of a popup dialog instead of its parent's window.
+    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE module, CWnd* parent,
+                            HWND popupOwner = nullptr);
     bool LoadTemplate(DialogTemplate& result, HINSTANCE* module) const;
     HWND OwnerFor(CWnd* parent) const;
+    HWND ModalOwnerFor(CWnd* parent) const;
     void ForgetFont();
 
     UINT m_templateId = 0;

@@ -560,6 +560,11 @@ private:
             InjectMouseOutside();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // A window that a modal box waits over takes neither activation nor
+            // keys: the box keeps them when the desktop hands the window the
+            // keyboard (as it does when a tip of the window goes).
+            if (!IsWindowEnabled(hwnd))
+                break;
             if (GetActiveWindow() != hwnd)
                 SetActiveWindow(hwnd);
             if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus()))

@@ -18,6 +18,8 @@ public:
     // Runs the modal box (socket callbacks may arrive while it is open) and
     // gives the button pressed.
     virtual int ShowMessageBox(LPCSTR text) = 0;
+    // The same box for a notice that leaves nothing to choose: OK alone.
+    virtual void ShowNoticeBox(LPCSTR text) = 0;
     // The chat control wrapper; null while there is none.
     virtual CWnd* GetChatControl() const = 0;
     virtual void AppendChatSysText(LPCSTR text) = 0;

@@ -63,14 +63,18 @@ HWND CGameNetClient::LiveMainWnd() const {
     return IsWindow(main) ? main : nullptr;
 }
 
-int CGameNetClient::ShowBox(LPCSTR text) {
+int CGameNetClient::ShowBox(LPCSTR text, BOOL notice) {
     // Nobody to tell: the text is only logged, and no question is agreed to.
     if (m_pShell == nullptr) {
         WriteLog("%s", text);
         return IDCANCEL;
     }
     ++m_nOpenBoxes;
-    const int result = m_pShell->ShowMessageBox(text);
+    int result = IDOK;
+    if (notice)
+        m_pShell->ShowNoticeBox(text);
+    else
+        result = m_pShell->ShowMessageBox(text);
     --m_nOpenBoxes;
     return result;
 }
@@ -237,8 +241,9 @@ void CGameNetClient::OnLeaveGame(WORD seatWord) {
 void CGameNetClient::OnLeaveGame(char*) {
     m_enterFault.Heard("the server dissolved the table");
     // A table that closes after the game-end notice closes for a seat in
-    // trusteeship at game over, not because its players left: say so.
-    ShowBox(m_bGameEnded ? "有人托管游戏，游戏结束！" : "玩家都已退出，此桌解散!");
+    // trusteeship at game over, not because its players left: say so. The
+    // table is gone either way: a notice, with nothing to choose.
+    ShowBox(m_bGameEnded ? "有人托管游戏，游戏结束！" : "玩家都已退出，此桌解散!", TRUE);
     PostLeave();
 }
 

@@ -131,7 +131,8 @@ private:
     // The table window when it is still a window, else null.
     CGameWndLink* LiveGameWnd() const;
     HWND LiveMainWnd() const;
-    int ShowBox(LPCSTR text);
+    // The shell's box; a notice has OK alone.
+    int ShowBox(LPCSTR text, BOOL notice = FALSE);
     // The wait for the server asks whether to wait on: the program's box,
     // whose OK is yes.
     int AskToKeepWaiting(UINT id);

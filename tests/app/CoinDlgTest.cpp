@@ -6,8 +6,10 @@
 #include "app/ExchangeCoinDlg.h"
 #include "app/GameApp.h"
 #include "app/GameSettings.h"
+#include "app/MessageBoxDlg.h"
 #include "assets/resource.h"
 #include "tests/app/DialogKit.h"
+#include "tools/tablehost/HostOptions.h"
 
 using namespace app_test;
 
@@ -33,12 +35,13 @@ protected:
         mainWnd.DestroyWindow();
         AppDialogTest::TearDown();
     }
-    void OpenExchange(BOOL compulsory = FALSE, int required = 0) {
-        exchange = std::make_unique<CExchangeCoinDlg>(nullptr, kRate, kWealth, kBeans,
-                                                      [this](DWORD amount) {
-                                                          exchanged.push_back(amount);
-                                                          return 1;
-                                                      });
+    void OpenExchange(BOOL compulsory = FALSE, int required = 0, DWORD rate = kRate,
+                      int wealth = kWealth) {
+        exchange =
+            std::make_unique<CExchangeCoinDlg>(nullptr, rate, wealth, kBeans, [this](DWORD amount) {
+                exchanged.push_back(amount);
+                return 1;
+            });
         exchange->m_bCompulsory = compulsory;
         exchange->m_nRequired = required;
         exchange->SetMainWnd(&mainWnd);
@@ -95,6 +98,80 @@ TEST_F(CoinDlgTest, ATypedAmountIsRoundedToTheUnitAndSent) {
     EXPECT_TRUE(MainMessages().empty()) << "a voluntary exchange tells the main window nothing";
 }
 
+// At the table the program's own host keeps as scripts/run.sh starts it:
+// the host's rate and a new player's wealth. The ten beans offered go as
+// offered, with no word of an adjustment; only an amount off the unit is
+// taken down, and then the player is told.
+TEST_F(CoinDlgTest, AtTheLocalHostTheOfferGoesAsItIsAndOnlyAnOddAmountIsAdjusted) {
+    HostCommandLine host;
+    std::string error;
+    const char* const args[] = {"tablehost"};
+    ASSERT_TRUE(ParseHostCommandLine(1, args, host, error)) << error;
+    const DWORD rate = DWORD(host.host.serverValue);
+    const int wealth = host.host.startWealth;
+
+    OpenExchange(FALSE, 0, rate, wealth);
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_TRUE(BoxLog::Texts().empty()) << BoxLog::Texts().front();
+    EXPECT_EQ(exchanged, std::vector<DWORD>{10});
+    EXPECT_FALSE(exchange->IsWindowVisible());
+
+    OpenExchange(FALSE, 0, rate, wealth);
+    Type(*exchange, IDC_EXCHANGE_AMOUNT, "15");
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_EQ(BoxLog::Texts(),
+              std::vector<std::string>{"兑换数量须为兑换单位的整数倍，已调整为10个游戏豆。"});
+    EXPECT_EQ(exchanged, (std::vector<DWORD>{10, 10}));
+}
+
+// Escape is the Cancel of a voluntary exchange, pressed as a person presses
+// it, with the keyboard wherever the program left it: as the dialog opens,
+// and after a box over it was answered (by a key, at once) the keyboard is
+// the dialog's again.
+TEST_F(CoinDlgTest, EscapeClosesTheExchangeAlsoAfterABoxOverIt) {
+    AfxSetMainWnd(&mainWnd);
+    mainWnd.ShowWindow(SW_SHOW);
+    auto escape = [] {
+        InjectKey(VK_ESCAPE, true);
+        InjectKey(VK_ESCAPE, false);
+        PumpAsApp();
+        PumpAsApp();
+    };
+    OpenExchange();
+    escape();
+    EXPECT_FALSE(exchange->IsWindowVisible()) << "Escape as the dialog opens";
+
+    InstallMessageBox();
+    OpenExchange();
+    Type(*exchange, IDC_EXCHANGE_AMOUNT, "5");
+    bool boxHadTheKeyboard = false, dialogWaited = false, forced = false;
+    HWND box = nullptr;
+    Script::Run({[&] {
+                     box = ::GetActiveWindow();
+                     boxHadTheKeyboard =
+                         box != exchange->GetSafeHwnd() && ::IsChild(box, ::GetFocus());
+                     dialogWaited = !exchange->IsWindowEnabled() && !mainWnd.IsWindowEnabled();
+                     InjectKey(VK_RETURN, true);
+                     InjectKey(VK_RETURN, false);
+                 },
+                 [&] { // still open: ended by hand, so the test goes on
+                     forced = true;
+                     ::PostMessage(box, WM_COMMAND, IDOK, 0);
+                 }});
+    clock.SetAutoAdvance(true);
+    ClickItem(*exchange, IDC_COIN_OK); // too few: the refusal's box
+    clock.SetAutoAdvance(false);
+    Script::Stop();
+    EXPECT_FALSE(forced) << "the box took Enter at once";
+    EXPECT_TRUE(boxHadTheKeyboard);
+    EXPECT_TRUE(dialogWaited) << "the box is the dialog's, and the main window waits too";
+    ASSERT_TRUE(exchange->IsWindowVisible());
+    escape();
+    EXPECT_FALSE(exchange->IsWindowVisible()) << "the keyboard came back to the dialog";
+    EXPECT_TRUE(exchanged.empty());
+    AfxSetMainWnd(nullptr);
+}
+
 TEST_F(CoinDlgTest, TheWealthLimitIsInclusiveAndOneMoreIsRefused) {
     OpenExchange();
     Type(*exchange, IDC_EXCHANGE_AMOUNT, "5001");
@@ -147,8 +224,8 @@ TEST_F(CoinDlgTest, ACompulsoryExchangeSendsTheAmountNeededRoundedUp) {
     EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "15") << "the amount needed is offered";
     Type(*exchange, IDC_EXCHANGE_AMOUNT, "10");
     ClickItem(*exchange, IDC_COIN_OK);
-    ASSERT_EQ(BoxLog::Texts().size(), 2u);
-    EXPECT_EQ(BoxLog::Texts()[0], "您需要兑换20游戏豆，才可以继续游戏！");
+    // Raised to a whole number of units: nothing was taken off it.
+    EXPECT_EQ(BoxLog::Texts(), std::vector<std::string>{"您需要兑换20游戏豆，才可以继续游戏！"});
     ASSERT_EQ(exchanged.size(), 1u);
     EXPECT_EQ(exchanged[0], 20u) << "never rounded below what the server needs";
     PumpPending();

@@ -125,9 +125,11 @@ TEST(CoinRules, ExchangeRoundsDownToTheUnitWithinTheWealth) {
     auto decision = coin_rules::Decide(Request(1234, 10, 500));
     EXPECT_EQ(decision.kind, coin_rules::ExchangeDecision::kSend);
     EXPECT_EQ(decision.figure, 1230);
+    EXPECT_TRUE(decision.rounded);
 
     decision = coin_rules::Decide(Request(5000, 10, 500));
     EXPECT_EQ(decision.kind, coin_rules::ExchangeDecision::kSend) << "unit x wealth itself";
+    EXPECT_FALSE(decision.rounded) << "a whole number of units is sent as typed";
     decision = coin_rules::Decide(Request(5001, 10, 500));
     EXPECT_EQ(decision.kind, coin_rules::ExchangeDecision::kTooLarge);
     EXPECT_STREQ(coin_rules::RefusalText(decision),
@@ -151,6 +153,16 @@ TEST(CoinRules, TheWealthLimitDoesNotWrapIn32Bits) {
     const auto big = coin_rules::Decide(Request(9900000, 100000, 42950));
     EXPECT_EQ(big.kind, coin_rules::ExchangeDecision::kSend);
     EXPECT_EQ(big.figure, 9900000);
+    // Past what an amount holds, the most offered is what it holds.
+    const auto huge = coin_rules::Decide(Request(2000000000, 100000, 42950));
+    EXPECT_EQ(huge.kind, coin_rules::ExchangeDecision::kSend);
+    auto overflow = Request(100000, 100000, 42950);
+    overflow.compulsory = TRUE;
+    overflow.required = 2147480000; // rounded up to the unit it passes 2^31
+    EXPECT_EQ(coin_rules::Decide(overflow).kind, coin_rules::ExchangeDecision::kTooLarge);
+    EXPECT_EQ(coin_rules::Decide(overflow).figure, 2147483647);
+    // A debt of wealth buys nothing, and the refusal says none, not less.
+    EXPECT_EQ(coin_rules::Decide(Request(10, 10, -5)).figure, 0);
 }
 
 TEST(CoinRules, ACompulsoryExchangeSendsAtLeastTheAmountNeeded) {

@@ -14,7 +14,9 @@
 #include "platform/system/Shell.h"
 #include "sprite/Theme.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using namespace app_test;
 using namespace platform;
@@ -101,6 +103,53 @@ TEST_F(MessageBoxTest, EnterAndOkAgreeEscapeCancelAndCloseRefuse) {
         Script::Run({[&box, id = id] { Click(CenterOf(::GetDlgItem(box, id))); }});
         EXPECT_EQ(box.DoModal(), expected) << "button " << id;
     }
+}
+
+// A notice (the table closed under a seat in trusteeship) leaves nothing to
+// choose: OK alone, in the middle, no Cancel to mean the same. OK, Enter,
+// Escape and the close button each end it; the keys need no click first.
+TEST_F(MessageBoxTest, ANoticeShowsOkAloneAndEveryWayOutEndsIt) {
+    const std::pair<const char*, std::function<void(HWND)>> ways[] = {
+        {"OK", [](HWND box) { Click(CenterOf(::GetDlgItem(box, IDOK))); }},
+        {"Enter", [](HWND) { Key(VK_RETURN); }},
+        {"Escape", [](HWND) { Key(VK_ESCAPE); }},
+        {"close", [](HWND box) { Click(CenterOf(::GetDlgItem(box, IDC_CLOSE))); }},
+    };
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        bool okAloneInTheMiddle = false, cancelShown = true, forced = false;
+        HWND box = nullptr;
+        Script::Run({[&, press = press] {
+                         box = GetActiveWindow();
+                         RECT boxRect, ok;
+                         GetWindowRect(box, &boxRect);
+                         GetWindowRect(::GetDlgItem(box, IDOK), &ok);
+                         okAloneInTheMiddle =
+                             IsWindowVisible(::GetDlgItem(box, IDOK)) &&
+                             std::abs((ok.left + ok.right) - (boxRect.left + boxRect.right)) <= 2;
+                         cancelShown = IsWindowVisible(::GetDlgItem(box, IDCANCEL));
+                         if (std::string(way) == "OK")
+                             SaveWindowPng(box, OutputPath("messagebox_notice.png"));
+                         press(box);
+                     },
+                     [&] { // still open: ended by hand, so the test goes on
+                         forced = true;
+                         PostMessage(box, WM_COMMAND, IDOK, 0);
+                     }});
+        ShowNoticeBox("有人托管游戏，游戏结束！");
+        Script::Stop();
+        EXPECT_FALSE(forced) << "the box ended by itself";
+        EXPECT_TRUE(okAloneInTheMiddle);
+        EXPECT_FALSE(cancelShown);
+    }
+    // A question keeps both.
+    bool cancelShown = false;
+    Script::Run({[&] {
+        cancelShown = IsWindowVisible(::GetDlgItem(GetActiveWindow(), IDCANCEL));
+        Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(ShowMessageBox("确定要离开吗?"), IDCANCEL);
+    EXPECT_TRUE(cancelShown);
 }
 
 // Without the resource library the box's template is missing: the system's

@@ -277,6 +277,7 @@ TEST_F(ClientNotices, KickOutAndEmptyTableLeaveAfterTheirBoxes) {
     other.OnLeaveGame(const_cast<char*>(""));
     PumpPending();
     EXPECT_EQ(shell.boxes.back(), "玩家都已退出，此桌解散!");
+    EXPECT_EQ(shell.notices, std::vector<std::string>{"玩家都已退出，此桌解散!"});
     EXPECT_EQ(shell.Count(WM_LEAVE_TABLE), 2);
     other.SetShell(nullptr);
 }

@@ -129,7 +129,8 @@ class StandInShell : public CClientShell {
 public:
     platform_test::RecordingWnd frame;
     std::vector<platform_test::Delivered> frameLog;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes; // every box, the notices among them
+    std::vector<std::string> notices;
     std::vector<std::string> chatLines;
     std::vector<std::string> userFields;
     std::function<void()> whileBoxOpen;
@@ -142,6 +143,10 @@ public:
             action();
         }
         return 1;
+    }
+    void ShowNoticeBox(LPCSTR text) override {
+        notices.push_back(text);
+        ShowMessageBox(text);
     }
     CWnd* GetChatControl() const override { return nullptr; }
     void AppendChatSysText(LPCSTR text) override { chatLines.push_back(text); }

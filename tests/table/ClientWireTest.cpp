@@ -111,6 +111,8 @@ TEST_F(ClientWire, ATableClosedAfterTheGameEndNoticeSaysWhyAndIsLeft) {
     ASSERT_TRUE(PumpUntil([&] { return shell.Count(WM_LEAVE_TABLE) == 1; }));
     ASSERT_FALSE(shell.boxes.empty());
     EXPECT_EQ(shell.boxes.back(), "有人托管游戏，游戏结束！");
+    // The table is gone: nothing to choose, so OK alone.
+    EXPECT_EQ(shell.notices, std::vector<std::string>{"有人托管游戏，游戏结束！"});
 }
 
 TEST_F(ClientWire, TheServerClosingLeadsToTheCloseNotice) {

@@ -42,7 +42,8 @@ TEST(HostCommandLine, DefaultsServeOnePlayerOnTheUsualPort) {
     EXPECT_EQ(line.host.table.rulesText, kDefaultRulesText);
     EXPECT_EQ(line.host.table.botPauseMs, kDefaultBotPauseMs);
     EXPECT_GT(kDefaultBotPauseMs, 0); // a person's table: bots take their time
-    EXPECT_EQ(line.host.serverValue, -1);
+    EXPECT_EQ(line.host.serverValue, kDefaultServerValue) << "a rate a person can exchange at";
+    EXPECT_GE(kDefaultServerValue / 100, 1);
     EXPECT_TRUE(line.logPath.empty());
 }
 

@@ -6,6 +6,7 @@
 #include "HostTestKit.h"
 
 #include "game/GameLogic.h"
+#include "tools/tablehost/HostOptions.h"
 
 #include <map>
 #include <random>
@@ -130,24 +131,42 @@ TEST_F(HostFrames, CoinsOfASeatedPlayerReachTheRefereeAndTheTable) {
     EXPECT_EQ(host->Table().Driver().Referee().GetUserInfo(2).nBeans, 101000);
 }
 
-TEST_F(HostFrames, ExchangeTradesWealthForBeansWithinTheWealth) {
-    WireClient alice;
-    EnterQuietly(alice, "alice", 0);
-    alice.Send(0x23C, Half(2)); // short: ignored
-    alice.Send(0x23C, Word(0x80000000u | 500));
-    WireFrame reply;
-    ASSERT_TRUE(alice.Next(reply));
-    EXPECT_EQ(reply.type, 0x8000023Cu);
-    EXPECT_EQ(reply.result, 1u);
-    EXPECT_EQ(TextAt(reply.payload, 0, 20), "alice");
-    EXPECT_EQ(int(WordAt(reply.payload, 20)), 100500);
-    EXPECT_EQ(int(WordAt(reply.payload, 24)), 9500);
-    for (DWORD amount : {DWORD(9501), DWORD(0), DWORD(0x7FFFFFFF)}) {
-        alice.Send(0x23C, Word(amount));
-        ASSERT_TRUE(alice.Next(reply));
-        EXPECT_NE(reply.result, 1u) << amount;
-        EXPECT_EQ(int(WordAt(reply.payload, 20)), 100500) << amount;
-        EXPECT_EQ(int(WordAt(reply.payload, 24)), 9500) << amount;
+// Without a rate told a point of wealth buys a bean; at the rate the
+// program's host tells (ten beans a point) part of a point costs a whole one.
+TEST_F(HostFrames, ExchangeTradesWealthForBeansAtTheRateToldWithinTheWealth) {
+    struct Case {
+        int rate;
+        DWORD amount;
+        int wealthAfter;
+        DWORD tooMuch; // one bean past what the wealth left buys
+    };
+    for (const Case& c : {Case{-1, 500, 9500, 9501}, Case{kDefaultServerValue, 505, 9949, 99491}}) {
+        SCOPED_TRACE(c.rate);
+        host.reset();
+        CTableHost::Options options = DefaultOptions(3);
+        options.serverValue = c.rate;
+        StartHost(options);
+        WireClient alice;
+        Enter(alice, "alice", 0);
+        alice.Send(0x23C, Half(2)); // short: ignored
+        alice.Send(0x23C, Word(0x80000000u | c.amount));
+        WireFrame reply;
+        ASSERT_TRUE(alice.NextOfType(0x8000023Cu, reply));
+        EXPECT_EQ(reply.result, 1u);
+        EXPECT_EQ(TextAt(reply.payload, 0, 20), "alice");
+        EXPECT_EQ(int(WordAt(reply.payload, 20)), 100000 + int(c.amount));
+        EXPECT_EQ(int(WordAt(reply.payload, 24)), c.wealthAfter);
+        for (DWORD amount : {DWORD(0), DWORD(0x7FFFFFFF), c.tooMuch, c.tooMuch - 1}) {
+            alice.Send(0x23C, Word(amount));
+            ASSERT_TRUE(alice.NextOfType(0x8000023Cu, reply));
+            const bool affordable = amount == c.tooMuch - 1;
+            EXPECT_EQ(reply.result == 1u, affordable) << amount;
+            if (affordable)
+                break; // the wealth is spent
+            EXPECT_EQ(int(WordAt(reply.payload, 20)), 100000 + int(c.amount)) << amount;
+            EXPECT_EQ(int(WordAt(reply.payload, 24)), c.wealthAfter) << amount;
+        }
+        EXPECT_EQ(int(WordAt(reply.payload, 24)), 0) << "the last bean bought spent it all";
     }
 }
 

@@ -2,6 +2,7 @@
 // it says where it listens, and a client of plain descriptors logs in.
 
 #include "WireClient.h"
+#include "tools/tablehost/HostOptions.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -90,18 +91,22 @@ TEST(TablehostProgram, ListensAndAnswersALogin) {
     client.Send(0x200, LoginPayload("alice", 1));
     pollfd ready{client.fd, POLLIN, 0};
     std::string reply;
-    while (reply.size() < 12 + 296 && poll(&ready, 1, 5000) > 0) {
+    // The login's reply, then the exchange rate a person can exchange at.
+    constexpr size_t kReplies = 12 + 296 + 8 + 4;
+    while (reply.size() < kReplies && poll(&ready, 1, 5000) > 0) {
         char buffer[512];
         const ssize_t n = recv(client.fd, buffer, sizeof buffer, 0);
         if (n <= 0)
             break;
         reply.append(buffer, size_t(n));
     }
-    ASSERT_EQ(reply.size(), 12u + 296);
+    ASSERT_EQ(reply.size(), kReplies);
     EXPECT_EQ(WordAt(reply, 0), 0x80000200u);
     EXPECT_EQ(WordAt(reply, 8), 1u);
     EXPECT_EQ(HalfAt(reply, 14), 17);
     EXPECT_EQ(TextAt(reply, 12 + 4 + 48 + 24, 24), "alice");
+    EXPECT_EQ(WordAt(reply, 308), 0x23Du);
+    EXPECT_EQ(WordAt(reply, 308 + 8), DWORD(kDefaultServerValue));
 }
 
 TEST(TablehostProgram, RefusesABadCommandLine) {

@@ -31,7 +31,8 @@ const char* const kHostUsage =
     "                      (default 1000; 0 acts at once)\n"
     "  --table-number N    table number of the login reply (default 1)\n"
     "  --login-delay MS    answer each login only after MS milliseconds (a slow server)\n"
-    "  --server-value N    send 0x23D with this value after each login\n"
+    "  --server-value N    the exchange rate sent (0x23D) after each login: beans a\n"
+    "                      point of wealth buys, times 100 (default 1000)\n"
     "  --log FILE          write a log line per event (\"-\": standard error)\n";
 
 namespace {
@@ -86,6 +87,7 @@ bool ParseHostCommandLine(int argc, const char* const* argv, HostCommandLine& ou
     out.host.port = 7100;
     out.host.table.rulesText = kDefaultRulesText;
     out.host.table.botPauseMs = kDefaultBotPauseMs;
+    out.host.serverValue = kDefaultServerValue;
     std::string timeLimits;
     bool timeLimitsGiven = false;
     for (int i = 1; i < argc; ++i) {

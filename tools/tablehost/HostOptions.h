@@ -20,6 +20,10 @@ extern const char* const kDefaultRulesText;
 // A person's table: bots think about a second before they act.
 constexpr int kDefaultBotPauseMs = 1000;
 
+// The exchange rate told after each login, as a game server tells it: the
+// client's exchange unit is the rate over 100, so ten beans a point of wealth.
+constexpr int kDefaultServerValue = 1000;
+
 // Replaces the leading time-limit fields (at most 11) of a rules text.
 std::string ApplyTimeLimits(const std::string& rulesText, const std::string& limits,
                             std::string& error);

@@ -646,9 +646,13 @@ void CTableHost::HandleExchange(CHostClient& client, const BYTE* payload, size_t
     const DWORD amount = ReadWireWord(payload) & 0x7FFFFFFF;
     int beans = 0, wealth = 0;
     Beans(client, &beans, &wealth);
-    const bool ok = amount != 0 && amount <= DWORD(std::max(wealth, 0));
+    // Whole points of wealth: part of a unit costs a whole point.
+    const long long perPoint = std::max(m_Options.serverValue / 100, 1);
+    const long long cost = (amount + perPoint - 1) / perPoint;
+    const bool ok =
+        amount != 0 && cost <= std::max(wealth, 0) && beans + (long long)amount <= 0x7FFFFFFF;
     if (ok) {
-        wealth -= int(amount);
+        wealth -= int(cost);
         beans += int(amount);
     }
     std::vector<BYTE> reply(28, 0);

@@ -29,7 +29,9 @@ public:
         uint16_t tableNumber = 1;
         CHostTable::Options table;
         int startWealth = 10000;
-        // Sent as 0x23D right after an accepted login when 0 or more.
+        // The exchange rate, sent as 0x23D right after an accepted login when
+        // 0 or more: a point of wealth buys the rate over 100 beans (one when
+        // no rate of at least 100 is sent).
         int serverValue = -1;
         std::string serverText;
         // Snapshots (0x902, 25,632 bytes) go compressed.

@@ -7,6 +7,7 @@
 
 #include "tests/support/MessageLog.h"
 
+#include "platform/controls/MessageBox.h"
 #include "platform/display/Display.h"
 #include "platform/system/EventLoop.h"
 #include "platform/window/Input.h"
@@ -27,6 +28,7 @@
 #include "tests/support/SdlScreen.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 using namespace platform;
 using namespace platform_test;
@@ -194,6 +196,61 @@ TEST_F(SdlWindowTest, AHiddenWindowHandsTheKeyboardBackToItsOwner) {
     EXPECT_TRUE(settleUntil(ownerNative)) << "the keyboard went back to the owner";
     EXPECT_EQ(::GetActiveWindow(), owner.m_hWnd);
     dialog.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// The steps of a person at a modal box, run from a thread timer inside the
+// box's loop: the desktop hands the keyboard to the window the box waits
+// over (as it does when a tip of that window goes, with no window manager),
+// then Escape is typed at the X server. A box that lost the keyboard is
+// ended with OK after a while, so the test ends either way.
+struct BoxSteps {
+    static BoxSteps* now;
+    Display* x = nullptr;
+    SDL_Window* owner = nullptr;
+    HWND box = nullptr;
+    int step = 0, ticks = 0;
+
+    static void Tick(HWND, UINT, UINT_PTR, DWORD) { now->Next(); }
+    void Next() {
+        ++ticks;
+        if (step == 0) {
+            box = GetActiveWindow();
+            SDL_SetWindowInputFocus(owner);
+            step = 1;
+        } else if (step == 1 && (SDL_GetKeyboardFocus() == owner || ticks > 100)) {
+            const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
+            XTestFakeKeyEvent(x, escape, True, 0);
+            XTestFakeKeyEvent(x, escape, False, 20);
+            XFlush(x);
+            step = 2;
+        } else if (step == 2 && ticks > 300 && IsWindow(box)) {
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+            step = 3;
+        }
+    }
+};
+BoxSteps* BoxSteps::now = nullptr;
+
+TEST_F(SdlWindowTest, AModalBoxKeepsTheKeyboardWhenTheWindowItWaitsOverIsGivenIt) {
+    std::vector<Delivered> log;
+    PaintedWnd owner;
+    owner.log = &log;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200,
+                               nullptr, nullptr));
+    BoxSteps steps;
+    steps.owner = NativeWindowTitled("owner");
+    ASSERT_NE(steps.owner, nullptr);
+    steps.x = XOpenDisplay(nullptr);
+    ASSERT_NE(steps.x, nullptr);
+    BoxSteps::now = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &BoxSteps::Tick);
+    const int answer = MessageBox(owner.m_hWnd, "Leave?", "box", MB_OKCANCEL);
+    KillTimer(nullptr, timer);
+    BoxSteps::now = nullptr;
+    XCloseDisplay(steps.x);
+    EXPECT_EQ(steps.step, 2) << "the box never had to be ended by hand";
+    EXPECT_EQ(answer, IDCANCEL) << "Escape reached the box";
     owner.DestroyWindow();
 }
 
