@@ -7,11 +7,14 @@
 #include "table/cards/SeatMarkPlaces.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/window/GameWnd.h"
+#include "table/window/TablePicture.h"
 
 namespace {
 
 // Between my played cards and the question's words below them.
 constexpr int kQuestionGap = 4;
+// The anchor of the client area's centre, where the centre picture stands.
+constexpr int kCentreAnchor = 4;
 
 } // namespace
 
@@ -44,8 +47,19 @@ void CGameWnd::ShowQuestionLine(LPCSTR text) {
     // the notices above them and of my buttons and my texts over them.
     const SIZE size = picture->GetSize(nullptr);
     const CSpritePos mine = m_fields.OutCardPoint(0);
-    const CSpritePos at =
-        InsideTable(PosAt(-size.cx / 2, mine.y + kQuestionGap, mine.anchor), size);
+    CSpritePos at = InsideTable(PosAt(-size.cx / 2, mine.y + kQuestionGap, mine.anchor), size);
+    // Words laid over the centre picture's own words read as neither: a
+    // line that would cross it stands just below it, on the picture's own
+    // anchor so that a resize keeps them apart.
+    CRect client;
+    GetClientRect(&client);
+    const CRect centre = CentrePictureRect(layout, client.Width(), client.Height());
+    const POINT top = ResolvePos(at);
+    const CRect words(top.x, top.y, top.x + size.cx, top.y + size.cy);
+    if (!(words & centre).IsRectEmpty()) {
+        const int below = centre.bottom - ResolvePos(PosAt(0, 0, kCentreAnchor)).y;
+        at = InsideTable(PosAt(-size.cx / 2, below + kQuestionGap, kCentreAnchor), size);
+    }
     auto* line = new CFixedLine;
     line->Init(at.x, at.y, at.anchor, at.x, at.y, at.anchor, 1, -1, 255, 255);
     const POSITION image = GetImageList().Add(picture);

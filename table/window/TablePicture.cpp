@@ -39,12 +39,22 @@ void DrawMaskedStrip(CDC* pDC, CBitmap& strip, int x, int y) {
     dc.SelectObject(old);
 }
 
+CRect CentrePictureRect(const CGameLayout& layout, int cx, int cy) {
+    // The strip holds the picture and its mask side by side.
+    const SIZE strip = TableBitmapSize(layout.m_bmpBackF);
+    const int w = strip.cx / 2;
+    if (w <= 0 || strip.cy <= 0)
+        return CRect();
+    const int left = (cx - w) / 2, top = (cy - strip.cy) / 2;
+    return CRect(left, top, left + w, top + strip.cy);
+}
+
 BOOL DrawTablePicture(CDC* pDC, CGameLayout& layout, int cx, int cy) {
     const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
     const BOOL drawn = StretchOver(pDC, layout.m_bmpBack, cx, cy, SRCCOPY);
     if (drawn) {
-        const SIZE centre = TableBitmapSize(layout.m_bmpBackF);
-        DrawMaskedStrip(pDC, layout.m_bmpBackF, (cx - centre.cx / 2) / 2, (cy - centre.cy) / 2);
+        const CRect centre = CentrePictureRect(layout, cx, cy);
+        DrawMaskedStrip(pDC, layout.m_bmpBackF, centre.left, centre.top);
         // Without a mask the whole table shows; black in the mask stays black.
         StretchOver(pDC, layout.m_bmpBackA, cx, cy, SRCAND);
     }

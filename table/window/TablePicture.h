@@ -11,6 +11,9 @@ class CGameLayout;
 
 // FALSE when the layout has no table bitmap (nothing is drawn).
 BOOL DrawTablePicture(CDC* pDC, CGameLayout& layout, int cx, int cy);
+// Where the centre picture stands in a client area of cx by cy: centred,
+// unstretched (empty when the layout has none).
+CRect CentrePictureRect(const CGameLayout& layout, int cx, int cy);
 
 // The width and height of a bitmap; (0, 0) for none.
 SIZE TableBitmapSize(const CBitmap& bitmap);

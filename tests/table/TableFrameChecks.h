@@ -10,6 +10,7 @@
 
 #include "TableFrameKit.h"
 #include "table/panes/CellPaneImages.h"
+#include "table/window/TablePicture.h"
 
 #include <climits>
 #include <set>
@@ -24,7 +25,7 @@ public:
     static constexpr int kReelPaneId = 502, kLastCardPaneId = 516, kMultiplePaneId = 517;
 
     FrameChecks(SeenTableWnd& wnd, CGameLayout& layout)
-        : m_wnd(wnd), m_sheets(wnd, layout), m_frame(wnd) {}
+        : m_wnd(wnd), m_layout(layout), m_sheets(wnd, layout), m_frame(wnd) {}
 
     // Reads the frame as it stands; false when the window has no pixels.
     // What the engine has still to show (its flush tick) is shown first.
@@ -79,12 +80,14 @@ public:
     }
 
     // 3. No two texts (notices and the named text animations) overlap by
-    // their drawn pixels, nothing else is drawn over one, and no notice is
-    // up twice.
+    // their drawn pixels, nothing else is drawn over one, no notice is up
+    // twice, and my question's line keeps off the centre picture's words.
     std::vector<std::string> TextsApart(const std::map<int, std::string>& noticeTexts) {
         std::vector<std::string> faults;
         std::vector<std::pair<SPRITEINFO*, CRect>> texts;
         std::map<std::string, int> noticesUp;
+        const CRect client = m_frame.Client();
+        const CRect centre = CentrePictureRect(m_layout, client.Width(), client.Height());
         for (size_t k = 0; k < m_order.size(); ++k) {
             const PaintedEntry& e = m_order[k];
             if (e.sprite == nullptr || !IsText(e.sprite))
@@ -92,6 +95,9 @@ public:
             const CRect ink = InkBounds(e.sprite);
             if (!ink.IsRectEmpty())
                 texts.emplace_back(e.sprite, ink);
+            if (e.sprite->nId == kQuestionLineSprite && !(ink & centre).IsRectEmpty())
+                faults.push_back(Name(e) + " at " + Box(ink) + " over the centre picture " +
+                                 Box(centre));
             // Nor does anything but another text (counted below) lie over it,
             // once it stands: on its way it passes under the buttons as a
             // card in flight does.
@@ -553,6 +559,7 @@ private:
     }
 
     SeenTableWnd& m_wnd;
+    CGameLayout& m_layout;
     CardSheets m_sheets;
     PresentedFrame m_frame;
     std::vector<PaintedEntry> m_order;
