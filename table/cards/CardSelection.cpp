@@ -36,6 +36,11 @@ void CCardLayout::RaiseCard(POSITION sprite, BOOL select, int raise) {
 }
 
 void CCardLayout::SelectHandCard(POSITION sprite, BOOL select) {
+    // Only a card of my hand: a face flying between two other seats carries
+    // the hand's name too, and raising it would take it off its flight for
+    // good.
+    if (FindEntry(m_hand, sprite) == m_hand.end())
+        return;
     RaiseCard(sprite, select, kHandRaise);
 }
 

@@ -92,6 +92,14 @@ public:
         auto found = faceOfImage.find(s->posImage);
         return found == faceOfImage.end() ? kNotACard : found->second;
     }
+    // The face a little card (of a partner's open hand) shows: 0..53,
+    // kNotACard else.
+    int LittleFaceOf(const SPRITEINFO* s) {
+        for (int face = 0; face < 54; ++face)
+            if (Hands().GetLittleCardImage(face) == s->posImage)
+                return face;
+        return kNotACard;
+    }
     CRect RectOf(SPRITEINFO* s) { return GetSpriteRect(reinterpret_cast<POSITION>(s)); }
 
     // My hand (the watched hand for a watcher) left to right.

@@ -1448,19 +1448,45 @@ protected:
         const std::set<int> shown = wnd->ShownButtons();
         return shown.count(kCmdLeftCue) || shown.count(kCmdRightCue);
     }
-    // A card of a partner's open hand picked and cued to him.
+    // The cards of a partner's open hand a person cues: cards of one rank
+    // that the partner could play on the table now, as the rules tell;
+    // failing those, the first card drawn (a cue to be refused).
+    std::vector<SPRITEINFO*> CueFor(int partner, const char* name) {
+        std::map<int, std::vector<std::pair<int, SPRITEINFO*>>> byRank;
+        std::vector<SPRITEINFO*> first;
+        for (SPRITEINFO* sprite : wnd->PlayingSprites()) {
+            const int face = strcmp(sprite->szName, name) == 0 ? wnd->LittleFaceOf(sprite) : -1;
+            if (face < 0)
+                continue;
+            if (first.empty())
+                first.push_back(sprite);
+            byRank[face < 52 ? face % 13 : face].emplace_back(face, sprite);
+        }
+        for (const auto& [rank, cards] : byRank) {
+            std::vector<int> faces;
+            std::vector<SPRITEINFO*> sprites;
+            for (const auto& [face, sprite] : cards) {
+                faces.push_back(face);
+                sprites.push_back(sprite);
+                if (Referee().CheckCardsType(partner, faces.data(), int(faces.size())) == 1)
+                    return sprites;
+            }
+        }
+        return first;
+    }
+    // Cards of a partner's open hand picked and cued to him.
     bool Cue() {
         const std::set<int> shown = wnd->ShownButtons();
         for (const auto& [button, name] :
              {std::pair{kCmdLeftCue, kLeftShownName}, std::pair{kCmdRightCue, kRightShownName}}) {
             if (!shown.count(button))
                 continue;
-            for (SPRITEINFO* sprite : wnd->PlayingSprites())
-                if (strcmp(sprite->szName, name) == 0) {
-                    const CRect r = wnd->RectOf(sprite);
-                    Click(POINT{r.left + 3, r.top + 8});
-                    break;
-                }
+            const int partner = button == kCmdLeftCue ? CGameLogic::GetNextTeammate(Seen())
+                                                      : CGameLogic::GetPrevTeammate(Seen());
+            for (SPRITEINFO* sprite : CueFor(partner, name)) {
+                const CRect r = wnd->RectOf(sprite);
+                Click(POINT{r.left + 3, r.top + 8});
+            }
             // The cue button may be pressed now: the frame shows it so.
             CheckFrame(true);
             // A cue the partner could not play is refused with a notice.

@@ -33,16 +33,21 @@ protected:
             if (entry.nCard == card)
                 wnd->FinishAnimation(entry.pos);
     }
-    // Lands the face flying between two other seats at once.
-    void LandFace(int card) {
+    // The face of a card that is not in my hand, playing (flying between
+    // two other seats); null when none.
+    POSITION FaceInFlight(int card) {
         for (int c = 0; c < CSpriteWnd::kChannels; ++c) {
             const POSITION pos = wnd->GetChannel(c).posSprite;
             if (pos != nullptr && wnd->GetSpriteAt(pos)->nUser[0] == card &&
-                SpriteOf(card) == nullptr) {
-                wnd->FinishAnimation(pos);
-                return;
-            }
+                SpriteOf(card) == nullptr)
+                return pos;
         }
+        return nullptr;
+    }
+    // Lands the face flying between two other seats at once.
+    void LandFace(int card) {
+        if (const POSITION pos = FaceInFlight(card))
+            wnd->FinishAnimation(pos);
     }
     // The turn clock of the event, run out.
     void RunOut(int event) {
@@ -252,6 +257,21 @@ TEST_F(TableInputEventsTest, FlightsBetweenTwoOtherSeatsEndWhenTheyLand) {
     EXPECT_EQ(ended, 1);
     Run(3000);
     EXPECT_EQ(ended, 2);
+
+    // A return between them, clicked in flight while mine is due: the face
+    // is no card of my hand, so it neither rises nor stays once landed.
+    board.SetGameState(kStateTribute);
+    board.SetSeatActionMask(kMe, kActionReturnTribute);
+    const int returned[] = {kNineB};
+    wnd->IntributeFlyCard(5, returned, 1, 1, CountingEnds(ended));
+    Tick(5);
+    const POSITION flying = FaceInFlight(kNineB);
+    ASSERT_NE(flying, nullptr);
+    Click(wnd->GetSpriteRect(flying).CenterPoint());
+    EXPECT_EQ(wnd->GetSpriteAt(flying)->nUser[2] & kCardSelectedFlag, 0) << "a face in flight rose";
+    Run(3000);
+    EXPECT_EQ(ended, 3);
+    EXPECT_EQ(FaceInFlight(kNineB), nullptr) << "the clicked face stays where it landed";
 }
 
 TEST_F(TableInputEventsTest, ClocksThatRunOutAnswerForThePlayer) {
