@@ -20,8 +20,6 @@ std::unordered_map<UINT_PTR, CPostedCall*>& LiveCalls() {
 
 UINT_PTR s_nLastSerial = 0;
 
-LRESULT CALLBACK PostedCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
 // Hidden and never shown, made on the thread that pumps the loop.
 HWND PostedCallWindow() {
     static HWND window = nullptr;
@@ -30,7 +28,7 @@ HWND PostedCallWindow() {
     static bool registered = false;
     if (!registered) {
         WNDCLASS wc{};
-        wc.lpfnWndProc = PostedCallProc;
+        wc.lpfnWndProc = CPostedCall::WindowProc;
         wc.lpszClassName = kPostedCallClass;
         registered = RegisterClass(&wc) != FALSE;
     }
@@ -41,27 +39,18 @@ HWND PostedCallWindow() {
 
 } // namespace
 
-struct PostedCallRun {
-    static void Run(UINT_PTR serial) {
-        auto found = LiveCalls().find(serial);
-        if (found == LiveCalls().end())
-            return;
+LRESULT CPostedCall::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kRunPostedCall)
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    // A call gone since it was posted finds nothing.
+    auto found = LiveCalls().find(UINT_PTR(wParam));
+    if (found != LiveCalls().end()) {
         CPostedCall* call = found->second;
         call->m_bPosted = FALSE;
         call->m_call();
     }
-};
-
-namespace {
-
-LRESULT CALLBACK PostedCallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kRunPostedCall)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    PostedCallRun::Run(UINT_PTR(wParam));
     return 0;
 }
-
-} // namespace
 
 CPostedCall::CPostedCall(std::function<void()> call)
     : m_call(std::move(call)), m_nSerial(++s_nLastSerial) {

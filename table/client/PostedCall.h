@@ -19,8 +19,10 @@ public:
     void Post();
     BOOL IsPosted() const { return m_bPosted; }
 
+    // The hidden window's procedure that runs a posted call.
+    static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    friend struct PostedCallRun;
     std::function<void()> m_call;
     UINT_PTR m_nSerial;
     BOOL m_bPosted = FALSE;
