@@ -156,10 +156,12 @@ public:
     int CannotBeatLastPlay(int seat);
     int SelectionLeavesJoker(int seat, const int* codes, int count, const tagCARD* hand,
                              int handCount) const;
-    // Whether the seat could keep a burn of this answer word: a burner must
-    // lead with a joker while it holds cards, so the burn stands only when it
-    // empties the hand or leaves an unplayed joker in it.
-    bool BurnCanBeKept(int seat, CardType burn) const;
+    // Whether the seat goes out after this play: a burn, or a burner's lead
+    // while its burn stands. A burner leads with a joker at every lead that
+    // leaves cards behind it, for as long as nobody beats its lead; the
+    // leads left are counted as the search makes them, and no other seat
+    // is counted on to beat one.
+    bool BurnGoesOut(int seat, CardType play) const;
     int IsSeveralSeatsOut() const;
     static int IsLevelPlay(CardType type);
     static int IsLevelPlayOfCards(const tagCARD* cards, int count);

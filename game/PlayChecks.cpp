@@ -1,6 +1,8 @@
 #include "game/GameLogic.h"
 
+#include <algorithm>
 #include <bitset>
+#include <iterator>
 
 namespace {
 
@@ -169,13 +171,46 @@ int CGameLogic::PickCardsForType(int seat, CardType type, int* codes, int maxCou
     return picked == total ? picked : 0;
 }
 
-bool CGameLogic::BurnCanBeKept(int seat, CardType burn) const {
-    if (!IsValidSeat(seat))
+bool CGameLogic::BurnGoesOut(int seat, CardType play) const {
+    if (!IsValidSeat(seat) || play == 0)
         return false;
+    // The counting cards left behind the play, by rank; a lead's plain
+    // field may name the 2s or a joker colour as its rank.
+    int left[kRankCount] = {};
     const tagCARD* hand = m_HandCards[seat];
-    const int used = GetHandUsedCount(seat);
-    const int jokers =
-        CountRankCards(hand, used, kRankSmallJoker) + CountRankCards(hand, used, kRankBigJoker);
-    const int burnedJokers = int(CardTypeSmallJokers(burn) + CardTypeBigJokers(burn));
-    return GetHandCardCount(seat) <= GetCardTypeCount(burn) || jokers > burnedJokers;
+    for (int i = 0; i < GetHandUsedCount(seat); ++i)
+        if (IsCountingCard(hand[i]) && hand[i].rank < kRankCount)
+            ++left[hand[i].rank];
+    const unsigned playRank = CardTypeRank(play);
+    if (CardTypePlainCount(play) > 0) {
+        if (playRank >= kRankCount)
+            return false;
+        left[playRank] -= int(CardTypePlainCount(play));
+    }
+    left[kRankTwo] -= int(CardTypeTwos(play));
+    left[kRankSmallJoker] -= int(CardTypeSmallJokers(play));
+    left[kRankBigJoker] -= int(CardTypeBigJokers(play));
+    if (std::any_of(std::begin(left), std::end(left), [](int n) { return n < 0; }))
+        return false;
+    const int jokers = left[kRankSmallJoker] + left[kRankBigJoker];
+    const int wildcards = left[kRankTwo] + jokers;
+    const int plainRanks =
+        int(std::count_if(left, left + kPlainRankCount, [](int n) { return n > 0; }));
+    if (plainRanks + wildcards == 0)
+        return true; // the play empties the hand
+    // A burner's own lead that leaves cards and no joker in it loses the burn.
+    const bool standing = (m_nSeatStatus[seat] & kStatusLastPlay) != 0;
+    if (standing && CardTypeSmallJokers(play) + CardTypeBigJokers(play) == 0)
+        return false;
+    // The leads that empty what is left, as the search makes them: one plain
+    // rank a lead, the whole hand with the last rank; under the 3 rule the
+    // last rank waits alone for the 2s and jokers to go before it.
+    int leads = std::max(plainRanks, 1);
+    if ((m_dwRuleFlags & kRuleThrees) && plainRanks == 1 && wildcards > 0)
+        leads = 2;
+    // Every lead but the last carries a joker. With four or fewer seats in
+    // play the new round drops the burn, so only the first lead is bound.
+    if (CountSeatsNotOut() <= 4)
+        return leads == 1 || jokers > 0;
+    return jokers >= leads - 1;
 }

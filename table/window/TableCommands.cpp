@@ -98,11 +98,10 @@ void CTableCommands::OnSearch() {
     if (m_nHintIndex == 0) {
         m_hints.clear();
         m_board.Search(toBeat, seat, m_hints);
-        // In the burn question the hint offers no burn that my next lead
-        // would lose.
+        // In the burn question the hint offers only burns that go out: a
+        // burn my later leads would lose puts me last.
         if (IsBurnQuestion(mask))
-            std::erase_if(m_hints,
-                          [&](CardType burn) { return !m_board.BurnCanBeKept(seat, burn); });
+            std::erase_if(m_hints, [&](CardType burn) { return !m_board.BurnGoesOut(seat, burn); });
         m_nHintPlays = plays.size();
         m_hintToBeat = toBeat;
     }

@@ -94,32 +94,58 @@ TEST_F(PlayChecks, SelectionMustShowAJokerWhileTheSeatHoldsOne) {
     EXPECT_EQ(board.SelectionLeavesJoker(7, plain.data(), 1, hand, 3), 0);
 }
 
-// A burner leads with a joker while it holds cards: a burn stands only when
-// it empties the hand or leaves a joker to lead with.
-TEST_F(PlayChecks, ABurnCanBeKeptOnlyWithAJokerLeftOrNoCardLeft) {
-    const std::vector<int> lastJoker = {Card(kRankAce), SmallJoker()};
-    DealHand(board, 2, Join({lastJoker, {Card(4), Card(4, 1)}}));
-    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(lastJoker)));
-    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf({Card(kRankAce)})));
+// While its burn stands a burner leads with a joker at every lead that leaves
+// cards, one plain rank a lead: the burn goes out only when its jokers last
+// to the last lead.
+TEST_F(PlayChecks, ABurnGoesOutOnlyWhenItsJokersLastToTheLastLead) {
+    const std::vector<int> kings = CardsOfRank(kRankKing, 2);
+    auto goesOut = [&](const std::vector<int>& rest, const std::vector<int>& burn) {
+        DealHand(board, 2, Join({burn, rest}));
+        return board.BurnGoesOut(2, TypeOf(burn));
+    };
+    std::vector<int> tenRanks;
+    for (int rank = kRankThree; rank <= kRankQueen; ++rank)
+        tenRanks.push_back(Card(rank));
+    EXPECT_FALSE(goesOut(Join({tenRanks, {SmallJoker()}}), kings));
+    const std::vector<int> fourRanks = {Card(4), Card(6), Card(8, 1), Card(9), Card(kRankTwo)};
+    EXPECT_TRUE(goesOut(Join({fourRanks, {SmallJoker(), BigJoker(), BigJoker(1)}}), kings));
+    EXPECT_FALSE(goesOut(Join({fourRanks, {SmallJoker(), BigJoker()}}), kings));
+    // A burn that takes the last joker loses at the first lead that leaves
+    // cards; one that empties the hand, or leaves one lead, goes out.
+    EXPECT_FALSE(goesOut({Card(4), Card(5)}, {Card(kRankAce), SmallJoker()}));
+    EXPECT_TRUE(
+        goesOut({}, Join({CardsOfRank(kRankSmallJoker, 2), CardsOfRank(kRankBigJoker, 2)})));
+    EXPECT_TRUE(goesOut({Card(5), Card(5, 1), Card(kRankTwo)}, kings));
 
-    const std::vector<int> fiveAces = CardsOfRank(kRankAce, 5);
-    DealHand(board, 2, Join({fiveAces, {Card(9), Card(kRankTwo)}}));
-    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(fiveAces)));
+    // Under the 3 rule the last rank waits for the 2s and jokers, and the
+    // 3s go out alone at the end.
+    board.SetRuleFlags(kRuleThrees);
+    EXPECT_FALSE(goesOut({Card(5), Card(5, 1), Card(kRankTwo)}, kings));
+    EXPECT_TRUE(goesOut({Card(5), Card(kRankTwo), SmallJoker()}, kings));
+    EXPECT_TRUE(goesOut({Card(kRankThree), Card(7), Card(kRankTwo), BigJoker()}, kings));
+    EXPECT_FALSE(goesOut({Card(kRankThree), Card(7), Card(kRankTwo)}, kings));
+    EXPECT_FALSE(goesOut({Card(kRankThree), Card(7), Card(9), BigJoker()}, kings));
+    board.SetRuleFlags(0);
 
-    const std::vector<int> fourJokers =
-        Join({CardsOfRank(kRankSmallJoker, 2), CardsOfRank(kRankBigJoker, 2)});
-    DealHand(board, 2, Join({fourJokers, {Card(8)}}));
-    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(fourJokers)));
-    DealHand(board, 2, fourJokers);
-    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf(fourJokers)));
+    // With four seats in play the new round drops the burn: only the first
+    // lead is bound.
+    board.SetSeatStatus(0, kStatusOut2, 0);
+    board.SetSeatStatus(4, kStatusOut3, 0);
+    EXPECT_TRUE(goesOut(Join({tenRanks, {SmallJoker()}}), kings));
+    EXPECT_FALSE(goesOut(tenRanks, kings));
+    board.SetSeatStatus(0, 0, 0);
+    board.SetSeatStatus(4, 0, 0);
 
-    const std::vector<int> kings = {Card(kRankKing), Card(kRankKing, 1)};
-    DealHand(board, 2, Join({kings, {Card(6), BigJoker()}}));
-    EXPECT_TRUE(board.BurnCanBeKept(2, TypeOf(kings)));
-    // A joker already played is no joker to lead with.
-    board.GetHand(2)[3].flags |= kCardPlayed;
-    EXPECT_FALSE(board.BurnCanBeKept(2, TypeOf(kings)));
-    EXPECT_FALSE(board.BurnCanBeKept(6, TypeOf(kings)));
+    // The burner's own lead while the burn stands carries a joker unless it
+    // empties the hand.
+    DealHand(board, 2, {Card(4), Card(6), SmallJoker()});
+    board.SetSeatStatus(2, kStatusLastPlay, 0);
+    EXPECT_FALSE(board.BurnGoesOut(2, TypeOf({Card(4)})));
+    EXPECT_TRUE(board.BurnGoesOut(2, TypeOf({Card(4), SmallJoker()})));
+    EXPECT_FALSE(board.BurnGoesOut(2, TypeOf({Card(7), SmallJoker()}))); // not in the hand
+    board.GetHand(2)[2].flags |= kCardPlayed; // a joker already played leads nothing
+    EXPECT_FALSE(board.BurnGoesOut(2, TypeOf({Card(4), SmallJoker()})));
+    EXPECT_FALSE(board.BurnGoesOut(6, TypeOf({Card(4)})));
 }
 
 TEST_F(PlayChecks, SeveralSeatsOutOnlyCountsUnderTheShaoRule) {

@@ -252,16 +252,29 @@ protected:
                                       std::to_string(seat) + " lost its burn by a lead holding " +
                                       Faces(t->hand[seat]));
         }
-        // A burner must lead with a joker while it holds cards: a burn that
-        // leaves cards and no joker is lost at its next lead. No seat takes one.
+        // Every burn is counted by who chose it, and so is every burn that
+        // fails (the places record names its burner): none the hint or a bot
+        // chose may fail; a person's own burn may.
         if (id == kMsgPlay && length >= int(sizeof(tagPLAYMSG)) - 4) {
             const int seat = LoadRecordInt(record, offsetof(tagPLAYMSG, nSeat));
             const int type = LoadRecordInt(record, offsetof(tagPLAYMSG, nType));
-            if (seat >= 0 && seat < kSeatCount && type == kActionShao && !t->hand[seat].empty() &&
-                !t->hand[seat].count(kSuitSmallJoker) && !t->hand[seat].count(kSuitBigJoker))
-                Fault(checks[20], "game " + std::to_string(gamesDone + 1) + ", seat " +
-                                      std::to_string(seat) + " burned and kept " +
-                                      Faces(t->hand[seat]) + ", no joker");
+            if (seat >= 0 && seat < kSeatCount && type == kActionShao) {
+                const bool person = seat == kMe && !client.m_bWatcher;
+                burnChooser[seat] = !person ? "a bot" : hintBurnSent ? "the hint" : "my hand";
+                hintBurnSent = hintBurnSent && !person;
+                ++burnsTaken[burnChooser[seat]];
+            }
+        }
+        if (id == kMsgPlaces && length >= int(sizeof(tagPLACESMSG))) {
+            const int seat = LoadRecordInt(record, offsetof(tagPLACESMSG, nSeat));
+            if (seat >= 0 && seat < kSeatCount) {
+                ++burnsFailed[burnChooser[seat]];
+                if (burnChooser[seat] != "my hand")
+                    Fault(checks[20], "game " + std::to_string(gamesDone + 1) + ", seat " +
+                                          std::to_string(seat) + "'s burn, chosen by " +
+                                          burnChooser[seat] + ", failed holding " +
+                                          Faces(t->hand[seat]));
+            }
         }
         t->roundOpen = t->state == kStatePlay && !referee.GetPlayList().empty();
         // A snapshot tells the round's last play but not its cards: the
@@ -375,7 +388,9 @@ protected:
         // before (PlayTable), as it would wait for a person: otherwise a
         // seat put in trusteeship has its whole game played for it before
         // the person sees the exit button, and the table closes at game over.
-        options.maxBotActionsPerTurn = watcher ? 12 : 1;
+        // At a table of bots a turn holds fewer actions than the six starts
+        // of the next game, so the watcher sees the table between games.
+        options.maxBotActionsPerTurn = watcher ? 4 : 1;
         table = std::make_unique<CHostTable>(options, *this);
         MakeWindow();
         table->Enter(kClientId, watcher ? "watcher" : "me", watcher ? kSeatCount + kMe : kMe,
@@ -1284,12 +1299,15 @@ protected:
         return false;
     }
     // A play that beats the round's last, as the rule book's search finds it.
-    std::vector<int> ChoosePlay(int mask) {
+    // A careless person burns the first burn the rules take, whether it goes
+    // out or not.
+    std::vector<int> ChoosePlay(int mask, bool careless) {
         CGameLogic& referee = Referee();
         CGameLogic scratch;
         scratch.SetRuleFlags(referee.GetRuleFlags());
         scratch.SetHand(kMe, referee.GetHand(kMe), kHandSize);
-        scratch.SetSeatStatus(kMe, referee.GetSeatStatus(kMe), 0);
+        for (int seat = 0; seat < kSeatCount; ++seat)
+            scratch.SetSeatStatus(seat, referee.GetSeatStatus(seat), 0);
         // A burn answers the last play as a take-out does.
         const bool burns = IsBurnQuestion(mask);
         const bool leads = ((mask & kActionPass) == 0 && !burns) || referee.GetPlayList().empty();
@@ -1298,9 +1316,8 @@ protected:
             scratch.AddPlay(referee.GetPlayList().back().nSeat, toBeat);
         std::vector<CardType> candidates;
         scratch.Search(toBeat, kMe, candidates);
-        // A person burns only what the next lead can keep.
         for (CardType candidate : candidates) {
-            if (burns && !scratch.BurnCanBeKept(kMe, candidate))
+            if (burns && !careless && !scratch.BurnGoesOut(kMe, candidate))
                 continue;
             int codes[kHandSize];
             const int n = scratch.PickCardsForType(kMe, candidate, codes, kHandSize);
@@ -1537,6 +1554,7 @@ protected:
         }
         if (Raised(wnd->DrawnHand()).empty() || !Press(kCmdShaoPai))
             return false;
+        hintBurnSent = client.sent.size() != sentBefore;
         ++phase["a burn by the hint"];
         return true;
     }
@@ -1734,7 +1752,9 @@ protected:
                 DragOverHand();
             if ((mask & kActionTakeOut) && roll >= 95 && AskForHint(mask))
                 break;
-            const std::vector<int> play = ChoosePlay(mask);
+            // What the person sends now is his own choice, not the hint's.
+            hintBurnSent = false;
+            const std::vector<int> play = ChoosePlay(mask, roll >= 85);
             if (!play.empty() && (mask & (kActionTakeOut | kActionShao)) && PickCards(play)) {
                 if (mask & kActionTakeOut) {
                     if (roll < 20 && !wnd->DrawnHand().empty())
@@ -2054,6 +2074,10 @@ protected:
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
     std::map<std::string, int> phase;
+    // Burns taken and failed by who chose them: the hint, my hand, a bot.
+    std::string burnChooser[kSeatCount];
+    std::map<std::string, int> burnsTaken, burnsFailed;
+    bool hintBurnSent = false;
     CheckLog checks[21] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
@@ -2074,7 +2098,7 @@ protected:
                            {"17 notices end with their phase", 0, {}},
                            {"18 a hint tip with its button, in the table", 0, {}},
                            {"19 the saved picture's balloon over no button", 0, {}},
-                           {"20 every burn taken can be kept", 0, {}}};
+                           {"20 no burn the hint or a bot chose fails", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -2142,6 +2166,9 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
            recordsSeen);
     for (const char* name : phases)
         printf("  phase %-42s %d\n", name, phase[name]);
+    for (const char* who : {"the hint", "a bot", "my hand"})
+        printf("  burns chosen by %-10s %4d taken, %4d failed\n", who, burnsTaken[who],
+               burnsFailed[who]);
     for (const CheckLog& check : checks)
         printf("  check %-46s %d faults%s%s\n", check.name, check.faults,
                check.faults ? ", first " : "", check.first.c_str());

@@ -183,6 +183,27 @@ TEST_F(TableActionsTest, AHintWithoutCandidatesPassesOrGivesUpOrWaits) {
     EXPECT_EQ(Plays()[1].type, kActionGiveUp);
 }
 
+// Asked to burn, the hint raises only a burn after which my leads can go
+// out, each with a joker; where none can, it gives up.
+TEST_F(TableActionsTest, InTheBurnQuestionTheHintRaisesOnlyABurnThatGoesOut) {
+    board.AddPlay(1, PairOfAces());
+    GiveHand({BigJoker(), BigJoker(1), kFourA, kNineA, kKingA});
+    MyTurn(kActionShao | kActionGiveUp);
+    Command(kCmdSearch);
+    ASSERT_EQ(Plays().size(), 1u);
+    EXPECT_EQ(Plays()[0].type, kActionGiveUp);
+    EXPECT_TRUE(Raised().empty());
+
+    board.SetPlayCounter(3);
+    GiveHand({BigJoker(), BigJoker(1), BigJoker(2), kFourA, kNineA});
+    MyTurn(kActionShao | kActionGiveUp);
+    Command(kCmdSearch);
+    EXPECT_EQ(Plays().size(), 1u);
+    EXPECT_EQ(Raised().size(), 2u);
+    for (int code : Raised())
+        EXPECT_EQ(code % kDeckSize, BigJoker() % kDeckSize);
+}
+
 TEST_F(TableActionsTest, ThePointRecordIsExact) {
     board.SetGameState(kStatePointRound1);
     Command(kCmdDeclPoint);

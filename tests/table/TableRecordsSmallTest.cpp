@@ -324,7 +324,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     std::copy(order, order + kSeatCount, places.nPlaces);
     places.nSeat = 4;
     Deliver(places);
-    EXPECT_EQ(LastNotice(), "由于[p4]本局的名次为大落!");
+    EXPECT_EQ(LastNotice(), "由于[p4]烧牌后出牌未带王，本局的名次为大落!");
     for (int seat = 0; seat < kSeatCount; ++seat)
         EXPECT_TRUE(board.GetSeatStatus(seat) & kStatusOut2) << seat;
     EXPECT_EQ(board.GetSeatActionMask(4), kActionTakeOut) << "the mask is the referee's";
@@ -333,7 +333,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
 
     places.nSeat = kMe;
     Deliver(places);
-    EXPECT_EQ(LastNotice(), "由于您本局的名次为二落!");
+    EXPECT_EQ(LastNotice(), "由于您烧牌后出牌未带王，本局的名次为二落!");
     // A causing seat outside the table: no notice.
     places.nSeat = 9;
     Deliver(places);
@@ -346,7 +346,7 @@ TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     Deliver(places);
     EXPECT_EQ(board.GetPlaces(), std::vector<int>{1});
     EXPECT_TRUE(board.GetSeatStatus(3) & kStatusOut2);
-    EXPECT_EQ(LastNotice(), "由于[p3]本局的名次为大落!");
+    EXPECT_EQ(LastNotice(), "由于[p3]烧牌后出牌未带王，本局的名次为大落!");
 }
 
 TEST_F(TableRecordsSmall, DroppedTributesNameTheSeatsInTheChat) {

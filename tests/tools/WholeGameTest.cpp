@@ -45,6 +45,8 @@ struct BatchResult {
     std::map<int, int> records; // game record id -> count over the batch
     std::map<int, int> prompts; // announced action kind -> count
     int revolutions = 0;
+    int burns = 0;       // burns the bots took
+    int failedBurns = 0; // of them, burns lost at a lead without a joker
 };
 
 // Plays tables of gamesPerTable games until the batch has its games, and
@@ -68,6 +70,16 @@ BatchResult PlayBatch(const std::string& rules, int tables, int gamesPerTable, u
                     if (std::string(charge->szUserName) == "bot" + std::to_string(seat))
                         expectedBeans[seat] += charge->nAmount;
                 }
+            }
+            int id = 0;
+            if (call.nCode == kHostSendToAll && PeekGameRecordId(call.pData, call.nDataLen, &id)) {
+                if (id == kMsgPlay && call.nDataLen >= int(offsetof(tagPLAYMSG, nType)) + 4)
+                    result.burns +=
+                        LoadRecordInt(call.pData, offsetof(tagPLAYMSG, nType)) == kActionShao;
+                // The places record names a seat only when its burn failed.
+                tagPLACESMSG places;
+                if (id == kMsgPlaces && ReadGameRecord(call.pData, call.nDataLen, places))
+                    result.failedBurns += places.nSeat >= 0 && places.nSeat < kSeatCount;
             }
             tagREVOLUTIONMSG revolution;
             if (call.nCode == kHostSendToAll &&
@@ -135,7 +147,6 @@ TEST(WholeGames, ThreesRuleAndBuyThree) {
 TEST(WholeGames, ShaoRevolutionAndGousiji) {
     const BatchResult batch = PlayBatch(RulesText({{19, 1}, {24, 1}}), 8, 5, 200);
     EXPECT_EQ(batch.games, 40);
-    EXPECT_GT(batch.prompts.at(kActionShao), 0);
     EXPECT_GT(batch.prompts.at(kActionGiveUp), 0);
     EXPECT_GT(batch.revolutions, 0);
     EXPECT_GT(batch.records.at(kMsgGousiji), 0);
@@ -163,7 +174,24 @@ TEST(WholeGames, ThreesShaoPointsTributeReturnLetAndCardsLeft) {
     EXPECT_EQ(batch.games, 40);
     EXPECT_GT(batch.records.at(kMsgTribute), 0);
     EXPECT_GT(batch.records.at(kMsgReturnTribute), 0);
-    EXPECT_GT(batch.prompts.at(kActionShao), 0);
+}
+
+// A bot burns only what goes out, and leads after its burn so that it does:
+// over many games, with and without the 3 rule, none of its burns fails.
+// Such burns come late in a game, with few cards: it takes a few hundred
+// games to see a few dozen.
+TEST(WholeGames, EveryBurnABotTakesGoesOut) {
+    int burns = 0, failed = 0;
+    for (const auto& rules : {RulesText({{19, 1}, {24, 1}}),
+                              RulesText({{14, 1}, {15, 2}, {19, 1}, {22, 1}, {24, 1}})}) {
+        const BatchResult batch = PlayBatch(rules, 200, 5, 900);
+        EXPECT_EQ(batch.games, 1000);
+        burns += batch.burns;
+        failed += batch.failedBurns;
+    }
+    printf("bots' burns: %d taken, %d failed\n", burns, failed);
+    EXPECT_GE(burns, 20);
+    EXPECT_EQ(failed, 0);
 }
 
 TEST(WholeGames, TheHostsDefaultRulesPlayTheUsualGame) {

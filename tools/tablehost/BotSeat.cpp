@@ -163,7 +163,9 @@ std::vector<uint8_t> CBotSeat::DecideReturn(const CGameLogic& referee) {
 void CBotSeat::CopyTable(const CGameLogic& referee) {
     m_Board.SetRuleFlags(referee.GetRuleFlags());
     m_Board.SetHand(m_nSeat, referee.GetHand(m_nSeat), referee.GetHandUsedCount(m_nSeat));
-    m_Board.SetSeatStatus(m_nSeat, referee.GetSeatStatus(m_nSeat), 0);
+    // Every seat's status: how many seats still play tells how long a burn binds.
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        m_Board.SetSeatStatus(seat, referee.GetSeatStatus(seat), 0);
     m_Board.ClearPlayList();
     const auto& plays = referee.GetPlayList();
     if (!plays.empty())
@@ -180,16 +182,28 @@ std::vector<uint8_t> CBotSeat::DecidePlay(const CGameLogic& referee) {
     const CardType toBeat = leads ? 0 : m_Board.GetPlayList().back().type;
     std::vector<CardType> candidates;
     m_Board.Search(toBeat, seat, candidates);
-    // The seat burns only what its next lead can keep.
+    // The seat burns only what goes out, and once its burn stands it leads
+    // the search's first lead that keeps it going out: a joker a lead, the
+    // lowest plain rank first, the rest with the last lead.
     const bool burns = IsBurnQuestion(published);
-    std::vector<std::vector<int>> plays;
-    for (CardType candidate : candidates) {
-        if (burns && !m_Board.BurnCanBeKept(seat, candidate))
-            continue;
-        int codes[kHandSize];
-        const int count = m_Board.PickCardsForType(seat, candidate, codes, kHandSize);
-        if (count > 0 && m_Board.CheckTakeOut(seat, codes, count) == 1)
-            plays.emplace_back(codes, codes + count);
+    const bool burnStands = leads && (m_Board.GetSeatStatus(seat) & kStatusLastPlay) != 0;
+    auto checkedPlays = [&](bool goingOut) {
+        std::vector<std::vector<int>> plays;
+        for (CardType candidate : candidates) {
+            if (goingOut && !m_Board.BurnGoesOut(seat, candidate))
+                continue;
+            int codes[kHandSize];
+            const int count = m_Board.PickCardsForType(seat, candidate, codes, kHandSize);
+            if (count > 0 && m_Board.CheckTakeOut(seat, codes, count) == 1)
+                plays.emplace_back(codes, codes + count);
+        }
+        return plays;
+    };
+    std::vector<std::vector<int>> plays = checkedPlays(burns || burnStands);
+    if (burnStands) {
+        if (!plays.empty())
+            return PlayRecord(kActionTakeOut, plays[0].data(), int(plays[0].size()));
+        plays = checkedPlays(false); // a burn already lost leads as any lead does
     }
     // Leads and answers pick among the checked plays, the first most often.
     auto pick = [&]() -> const std::vector<int>& {
