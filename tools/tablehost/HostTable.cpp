@@ -467,13 +467,15 @@ void CHostTable::Settle() {
     if (m_nDepth > 0)
         return;
     ++m_nDepth;
-    if (m_bSeated && !m_pDriver->IsClosed()) {
-        if (m_Options.botPauseMs > 0) {
-            for (int actions = 0; actions < m_Options.maxBotActionsPerTurn && ActOnePacedBot();)
-                ++actions;
-        } else {
-            m_pDriver->RunBots(m_Options.maxBotActionsPerTurn);
-        }
+    // Action by action, so that a bot due to leave gets up in the moment
+    // between two games, before the next one's starts.
+    for (int actions = 0;
+         m_bSeated && !m_pDriver->IsClosed() && actions < m_Options.maxBotActionsPerTurn;
+         ++actions) {
+        if (m_nBotLeavingBetweenGames >= 0 && BotLeaves(m_nBotLeavingBetweenGames))
+            m_nBotLeavingBetweenGames = -1;
+        if (!(m_Options.botPauseMs > 0 ? ActOnePacedBot() : m_pDriver->RunBots(1) > 0))
+            break;
     }
     --m_nDepth;
     if (m_pDriver->IsClosed())

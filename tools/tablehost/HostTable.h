@@ -94,6 +94,10 @@ public:
     // hear it was left, until a client sits down there. False when the seat
     // holds no bot or a game runs.
     bool BotLeaves(int seat);
+    // The bot gets up between two games: at the host's next turn when no
+    // game runs, else once the game under way is over, before the next
+    // one starts.
+    void BotLeavesBetweenGames(int seat) { m_nBotLeavingBetweenGames = seat; }
 
     // The user record the referee holds for a seated client; false for
     // watchers and clients not at the table.
@@ -155,6 +159,7 @@ private:
     int m_nDissolved = 0;
     int m_nTables = 0;
     int m_nDepth = 0;
+    int m_nBotLeavingBetweenGames = -1;
     // Per seat: the question a bot is thinking about and when it answers.
     uint32_t m_nBotQuestion[kSeatCount] = {};
     uint32_t m_nBotAnswerAt[kSeatCount] = {};
