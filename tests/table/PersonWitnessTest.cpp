@@ -2177,7 +2177,7 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
     EXPECT_GE(played, kGames);
     // Every phase comes in 200 games but the rarest, which need more: a burn
     // the hint raises must go out, which only a few hands late in a game
-    // allow, and two seats revolt in one game about once in a thousand.
+    // allow, and two seats revolting in one game is rarer than one in 200.
     const std::map<std::string, int> gamesNeeded = {{"a burn by the hint", 2000},
                                                     {"a start again after two revolutions", 1000}};
     for (const char* name : phases) {
