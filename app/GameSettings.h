@@ -55,6 +55,9 @@ public:
 CString WebLinkAddress(WebLink link);
 // Hands the link's page to the desktop's browser when its address is a web
 // page's; FALSE, logged, when it is not or the browser could not be started.
+// A desktop without a browser says nothing itself, so the player is told
+// then, with the address to take elsewhere (a hand-edited address that is no
+// web page's is only logged).
 BOOL OpenWebLink(WebLink link);
 
 // One entry of the music list.

@@ -393,14 +393,7 @@ void CMainFrame::TakeScreenshot() {
 }
 
 void CMainFrame::OpenHelp() {
-    if (OpenWebLink(kLinkHelp))
-        return;
-    // A desktop without a browser shows nothing of its own: the player is told,
-    // with the address to take elsewhere. A hand-edited address that is no web
-    // page's is only logged.
-    const CString address = WebLinkAddress(kLinkHelp);
-    if (IsWebAddress(address))
-        ::ShowMessageBox("没有找到可以打开帮助网页的浏览器，请用浏览器访问：\n" + address);
+    OpenWebLink(kLinkHelp);
 }
 
 BOOL CMainFrame::HotKeysMayAct() const {

@@ -231,10 +231,12 @@ BOOL CMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMessageBoxDlg::OnLButtonDown(UINT flags, CPoint point) {
-    // The box is dragged by any point of its face.
-    PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    // The box is dragged by any point of its face but its link, whose click
+    // may open a box of its own (no browser) that the drag must not follow.
     if (m_bLink && m_rcLink.PtInRect(point))
         OpenWebLink(kLinkWealthHelp);
+    else
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
     CDialog::OnLButtonDown(flags, point);
 }
 

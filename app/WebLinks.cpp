@@ -28,10 +28,10 @@ BOOL OpenWebLink(WebLink link) {
     CWnd* main = AfxGetMainWnd();
     const HINSTANCE result = ShellExecute(main ? main->GetSafeHwnd() : nullptr, "open", address,
                                           nullptr, nullptr, SW_SHOW);
-    // A desktop without a web browser says nothing itself: the log does.
     if (reinterpret_cast<INT_PTR>(result) <= 32) {
         WriteLog("The %s page \"%s\" could not be opened (%d)", kLinkNames[link], (LPCSTR)address,
                  int(reinterpret_cast<INT_PTR>(result)));
+        ShowMessageBox("没有找到可以打开网页的浏览器，请用浏览器访问：\n" + address);
         return FALSE;
     }
     return TRUE;

@@ -31,6 +31,12 @@ inline UINT CloseNoticeFor(int closeCode) {
         return 29907;
     case WSAHOST_NOT_FOUND:
         return 29909;
+    // The stream can no longer be read (a frame larger than any frame, or
+    // one that does not inflate): the server sent what the program cannot
+    // read; it did not close the connection.
+    case WSAEMSGSIZE:
+    case kCloseFrameNotInflated:
+        return 29911;
     case kCloseByNotice:
     case kCloseWaitCancelled:
         return 0;

@@ -319,7 +319,9 @@ void CKNSocket::OnReceive(int errorCode) {
     std::vector<BYTE> frame = m_incoming.Take();
     const DWORD type = reinterpret_cast<tagMSGHEADER*>(frame.data())->type;
     if (type != kLinkEventFrame && (type & kFrameCompressed) && !Inflate(frame)) {
-        ReceiveFailed(m_nCloseCode);
+        // The server still holds the connection: what ends it is a frame
+        // the program cannot read, and the close code says so.
+        ReceiveFailed(kCloseFrameNotInflated);
         return;
     }
     DeliverFrame(std::move(frame));

@@ -19,6 +19,8 @@ constexpr int kCloseWaitCancelled = 10200;
 constexpr int kCloseProxyConnect = 10201;
 constexpr int kCloseSocksHandshake = 10202;
 constexpr int kErrorReplyWaitFailed = 10203;
+// The server sent a compressed frame that does not inflate.
+constexpr int kCloseFrameNotInflated = 10204;
 constexpr int kCloseCodeReset = 10300;
 
 // The reply argument of SendMessage that waits without taking the frame.

@@ -12,9 +12,12 @@
 //   }
 //   if (state == platform::PendingConnect::kConnected) socket.Attach(attempt.TakeHandle());
 //
+// A host name is looked up first, off the thread (NameLookup): the attempt is
+// running meanwhile, so the caller's loop keeps pumping and may give up.
 // When the outcome arrives while the loop pumps, a message is posted so that a
 // loop blocked in GetMessage wakes and polls.
 
+#include "platform/net/NameLookup.h"
 #include "platform/net/Winsock.h"
 #include "platform/system/EventLoop.h"
 
@@ -30,10 +33,12 @@ public:
     PendingConnect(const PendingConnect&) = delete;
     PendingConnect& operator=(const PendingConnect&) = delete;
 
-    // Starts connecting to host (a dotted address, or a name resolved here by
-    // getaddrinfo, which blocks while the name service answers) and port. An
-    // attempt still running is abandoned first.
+    // Starts connecting to host (a dotted address, or a name the name service
+    // is asked for without waiting for its answer here) and port. An attempt
+    // still running is abandoned first.
     State Start(LPCSTR host, UINT port);
+    // True while a running attempt still waits for the name service.
+    bool IsResolving() const { return m_lookup.IsRunning(); }
     // Looks at the attempt without blocking.
     State Poll();
     // The Winsock code of a failed attempt (WSAECONNREFUSED, WSAHOST_NOT_FOUND...).
@@ -44,12 +49,20 @@ public:
     void Abandon();
 
 private:
+    // The TCP connect to a known address.
+    void BeginConnect(const sockaddr_in& remote);
+    // The name service's answer, when it is in.
+    void TakeLookupAnswer();
     void Finish(int error);
     void StopWatching();
+    // Runs when a watched descriptor (the lookup's or the connect's) is ready.
+    void OnReady();
 
     State m_state = kFailed;
     int m_error = 0;
     int m_fd = -1;
+    UINT m_port = 0;
+    NameLookup m_lookup;
     WatchId m_watch = 0;
 };
 

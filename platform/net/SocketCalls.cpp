@@ -1,8 +1,9 @@
 #include "platform/net/SocketCalls.h"
 
+#include "platform/net/NameLookup.h"
+
 #include <cerrno>
 #include <cstring>
-#include <netdb.h>
 
 namespace platform {
 
@@ -82,15 +83,7 @@ int ResolveIPv4(LPCSTR host, UINT port, sockaddr_in* out) {
     }
     if (inet_pton(AF_INET, host, &out->sin_addr) == 1)
         return 0;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host, nullptr, &hints, &found) != 0 || !found)
-        return WSAHOST_NOT_FOUND;
-    out->sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return 0;
+    return LookUpNameNow(host, &out->sin_addr);
 }
 
 int NewStreamDescriptor() {

@@ -10,10 +10,11 @@ namespace platform {
 // The Winsock code of an errno value from a socket call.
 int WinsockErrorFromErrno(int err);
 
-// Fills out with host (a dotted address, or a name looked up by getaddrinfo,
-// first IPv4 address; null or empty: any address) and port. Returns 0 or the
-// Winsock error: WSAHOST_NOT_FOUND for a name without an address, WSAEINVAL
-// for a port above 65535. A dotted address never waits for the name service.
+// Fills out with host (a dotted address, or a name looked up in the calling
+// thread by the name service, first IPv4 address; null or empty: any address)
+// and port. Returns 0 or the Winsock error: WSAHOST_NOT_FOUND for a name
+// without an address, WSAEINVAL for a port above 65535. A dotted address
+// never waits for the name service.
 int ResolveIPv4(LPCSTR host, UINT port, sockaddr_in* out);
 
 // A new non-blocking TCP descriptor, or -1 with the Winsock error set.

@@ -24,6 +24,8 @@ CString DescribeClose(int code) {
         return "the game server's name has no address (11001)";
     case WSAEMSGSIZE:
         return "the game server sent a frame larger than any frame (10040)";
+    case kCloseFrameNotInflated:
+        return "the game server sent a compressed frame that does not inflate (10204)";
     case kCloseByNotice:
         return "a server notice closed the connection";
     case 0:

@@ -295,6 +295,19 @@ TEST_F(CoinDlgTest, TheLinksOpenTheirPagesAndShowTheHand) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("WealthHelp address"), std::string::npos) << log;
+    EXPECT_TRUE(BoxLog::Texts().empty()) << "a bad address is only logged";
+
+    // A desktop with no browser: each click tells the player where the page is.
+    SetShellExecuteHook([](LPCSTR, LPCSTR, int) { return INT_PTR(SE_ERR_NOASSOC); });
+    Click(ScreenPoint(*exchange, intro.left + 5, intro.top + 5));
+    Click(ScreenPoint(*exchange, help.left + 5, help.top + 5));
+    ASSERT_EQ(BoxLog::Texts().size(), 2u);
+    for (WebLink link : {kLinkGameIntro, kLinkWealthHelp}) {
+        const std::string& told = BoxLog::Texts()[link == kLinkGameIntro ? 0 : 1];
+        EXPECT_NE(told.find("浏览器"), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string("\n") + (LPCSTR)WebLinkAddress(link)), std::string::npos)
+            << told;
+    }
 }
 
 // Each figure of the exchange says what it counts, and each blue "这里" of

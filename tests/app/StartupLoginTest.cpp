@@ -9,8 +9,12 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/window/Input.h"
 #include "table/client/GameNetClient.h"
+#include "tests/support/NameServerStandIn.h"
 
+#include <poll.h>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace app_test {
@@ -18,11 +22,15 @@ namespace {
 
 // Time moves only while the program waits: each of its sleeps is a tenth of
 // a second, so a wait of a minute passes in a few hundred turns of its loop,
-// and a modal box that waits for a timer jumps to it.
+// and a modal box that waits for a timer jumps to it. Each sleep also gives
+// the program's other threads (the name service's) a real millisecond.
 class SteppingClock : public platform::ManualClock {
 public:
     SteppingClock() { SetAutoAdvance(true); }
-    void SleepMs(uint32_t) override { Advance(100); }
+    void SleepMs(uint32_t) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Advance(100);
+    }
 };
 
 const char kKeepWaiting[] = "服务器长时间没有响应，是否继续等待?";
@@ -144,6 +152,47 @@ TEST_F(StartupLoginTest, ASlowServerIsAskedAboutAtThePeriodAndWaitedForWhenThePl
     EXPECT_TRUE(EntryFailureLine().empty()) << Log();
 }
 
+// A server on loopback that sends the bytes it was given to the one program
+// that connects, then holds the connection until the program lets it go.
+class RawServer {
+public:
+    explicit RawServer(std::string bytes) : m_bytes(std::move(bytes)) {
+        m_thread = std::thread([this] {
+            pollfd waiting{m_listener.fd, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) != 1)
+                return;
+            platform_test::Peer peer(m_listener.Accept());
+            peer.Write(m_bytes);
+            pollfd held{peer.fd, POLLIN, 0};
+            char sink[512];
+            while (::poll(&held, 1, 10000) == 1 && ::recv(peer.fd, sink, sizeof sink, 0) > 0) {
+            }
+        });
+    }
+    ~RawServer() { m_thread.join(); }
+    UINT Port() const { return m_listener.port; }
+
+private:
+    platform_test::LoopbackListener m_listener;
+    std::string m_bytes;
+    std::thread m_thread;
+};
+
+// 4096 bytes of noise: their first length word announces more than any frame.
+std::string Noise() {
+    std::mt19937 random(71);
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes)
+        byte = char(random());
+    return bytes;
+}
+
+// The login's reply, compressed as no compression makes it.
+std::string UninflatableReply() {
+    const DWORD words[] = {0x80000200 | kFrameCompressed, 16, 1, 100};
+    return std::string(reinterpret_cast<const char*>(words), sizeof words) + "not zlib data...";
+}
+
 const char kProxyKey[] = "Software\\Quillane\\Game\\Share\\Proxy";
 
 // The SOCKS proxy the player's settings name, at a port of 127.0.0.1.
@@ -162,14 +211,22 @@ void UseProxy(UINT port) {
 // Every failed entry reaches the player in words and its log line says why:
 // a silent server the player stops waiting for, the server's own reasons
 // for a refusal, a connection that fails (no server on the port, a server
-// name with no address, a proxy that cannot be reached), a launch record
-// that names no seat. A failed connection is told under the failure itself.
+// name with no address, a proxy that cannot be reached), a server that sends
+// what cannot be read (noise, a reply that does not inflate), a silent name
+// server the player stops waiting for, a launch record that names no seat.
+// A failed connection is told under the failure itself.
 TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
     using Answer = CTableHost::LoginAnswer;
     const char kIllegalName[] = "发现非法用户名企图登录！";
     const char kNotNow[] = "现在无法进入游戏通道，请过一会儿再试试";
     const std::string kFailedBecause = std::string(kEntryFailed) + "\n";
+    const std::string kUnreadable =
+        kFailedBecause + "服务器发来了本程序无法读取的数据，连接已断开！";
     const UINT nothingListens = platform_test::RefusingPort();
+    const std::string noise = Noise();
+    ASSERT_GT(*reinterpret_cast<const DWORD*>(&noise[4]), DWORD(kMaxFrameSize));
+    // "silent.test" is a name the name server never answers for in time.
+    platform_test::NameServerStandIn names({}, {"silent.test"});
     const struct {
         Answer answer;
         std::string seat;
@@ -178,6 +235,7 @@ TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
         UINT proxyPort; // 0: no proxy
         std::vector<std::string> told;
         std::string why;
+        std::string sent = ""; // not empty: a server of these bytes stands at the port
     } cases[] = {
         {Answer::kNever,
          "1",
@@ -216,6 +274,29 @@ TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
          {kFailedBecause + "无法连接到代理服务器！"},
          "the SOCKS proxy could not be reached"},
         {Answer::kAccept,
+         "1",
+         0,
+         "silent.test",
+         0,
+         {kKeepWaiting, kEntryFailed},
+         "did not answer within the wait, and the player stopped"},
+        {Answer::kAccept,
+         "1",
+         0,
+         "127.0.0.1",
+         0,
+         {kUnreadable},
+         "larger than any frame (10040)",
+         noise},
+        {Answer::kAccept,
+         "1",
+         0,
+         "127.0.0.1",
+         0,
+         {kUnreadable},
+         "does not inflate (10204)",
+         UninflatableReply()},
+        {Answer::kAccept,
          "0",
          0,
          "127.0.0.1",
@@ -231,7 +312,10 @@ TEST_F(StartupLoginTest, AFailedEntryIsShownToThePlayerAndExplainedInTheLog) {
         askedAt().clear();
         if (c.proxyPort != 0)
             UseProxy(c.proxyPort);
-        Launch(c.seat, c.port, c.server);
+        std::unique_ptr<RawServer> raw;
+        if (!c.sent.empty())
+            raw = std::make_unique<RawServer>(c.sent);
+        Launch(c.seat, raw ? raw->Port() : c.port, c.server);
         EXPECT_FALSE(theApp.InitInstance()) << c.why;
         EXPECT_EQ(boxes(), c.told) << c.why;
         if (c.answer == Answer::kNever) {

@@ -506,6 +506,11 @@ const char kKeepWaiting[] = "服务器长时间没有响应，是否继续等待
 const char kIllegalName[] = "发现非法用户名企图登录！";
 const char kNotNow[] = "现在无法进入游戏通道，请过一会儿再试试";
 const char kEntryFailed[] = "进入游戏通道失败!";
+// The failure box of a server that closed the connection, with its reason.
+const char kEntryFailedClosed[] = "进入游戏通道失败!\n服务器断开了连接！";
+// The failure box of a server that sent what cannot be read, with its reason.
+const char kEntryFailedUnreadable[] =
+    "进入游戏通道失败!\n服务器发来了本程序无法读取的数据，连接已断开！";
 
 // The login's answers, from a random stream of their own: the body of a seed
 // does not change with them.
@@ -554,7 +559,7 @@ void LoginMaker::Refuse(LoginPlan& plan) {
 void LoginMaker::Lie(LoginPlan& plan) {
     std::vector<BYTE> payload = TablePayload();
     const size_t firstLengthAt = 4 + size_t(kSeatCount) * size_t(kPlayerRecordSize);
-    switch (Pick(0, 4)) {
+    switch (Pick(0, 6)) {
     case 0: // more players than it holds
         PutHalf(payload, 0, uint16_t(Pick(kSeatCount + 1, 0xFFFF)));
         plan.outline = "a reply that counts more players than it holds";
@@ -571,13 +576,34 @@ void LoginMaker::Lie(LoginPlan& plan) {
         payload.resize(size_t(Pick(0, 3)));
         plan.outline = "a reply without its counts";
         break;
-    default: { // more than any frame: the stream cannot be read on
+    case 4: { // more than any frame: the stream cannot be read on
         plan.reply = EncodeHostFrame(kFrameLoginReply, nullptr, 0, kLoginAccepted);
         const DWORD length = DWORD(Pick(int(kMaxFrameSize), INT_MAX));
         memcpy(&plan.reply[4], &length, 4);
-        plan.told = {kEntryFailed};
+        plan.told = {kEntryFailedUnreadable};
         plan.reason = "larger than any frame";
         plan.outline = "a reply that announces more than any frame";
+        return;
+    }
+    case 5: { // a compressed reply that does not inflate
+        std::vector<BYTE> junk(size_t(Pick(4, 64)), BYTE(Pick(0, 255)));
+        PutWord(junk, 0, DWORD(Pick(1, 1 << 20)));
+        plan.reply = EncodeHostFrame(kFrameLoginReply | kFrameCompressed, junk.data(), junk.size(),
+                                     kLoginAccepted);
+        plan.told = {kEntryFailedUnreadable};
+        plan.reason = "does not inflate";
+        plan.outline = "a compressed reply that does not inflate";
+        return;
+    }
+    default: { // noise in place of the reply, its first word a length past any frame's
+        plan.reply.resize(4096);
+        for (uint8_t& byte : plan.reply)
+            byte = uint8_t(Pick(0, 255));
+        const DWORD length = DWORD(Pick(int(kMaxFrameSize), INT_MAX));
+        memcpy(&plan.reply[4], &length, 4);
+        plan.told = {kEntryFailedUnreadable};
+        plan.reason = "larger than any frame";
+        plan.outline = "4096 bytes of noise in place of the reply";
         return;
     }
     }
@@ -685,7 +711,7 @@ LoginPlan LoginMaker::Make(LoginPhase phase) {
         plan.phase = LoginPhase::kDropped;
         plan.entryFails = true;
         plan.delayMs = uint32_t(Pick(0, 5000));
-        plan.told = {kEntryFailed};
+        plan.told = {kEntryFailedClosed};
         plan.reason = "the game server closed the connection";
         plan.outline = "closed after " + std::to_string(plan.delayMs) + " ms";
         break;

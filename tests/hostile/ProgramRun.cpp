@@ -302,14 +302,18 @@ std::string Utf8OfGbk(const std::string& gbk) {
 }
 
 // What the unattended program told the player so far: the text of each box
-// it printed ("Pellor: text"), in order.
+// it printed ("Pellor: text"), in order; a line without the sign goes on the
+// box of the line before it (a box of more than one line).
 std::vector<std::string> BoxesTold(const std::string& folder) {
     std::vector<std::string> told;
     std::istringstream lines(ReadFile(folder + "/stdout.txt"));
     const std::string sign = "Pellor: ";
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         if (line.rfind(sign, 0) == 0)
             told.push_back(line.substr(sign.size()));
+        else if (!told.empty())
+            told.back() += "\n" + line;
+    }
     return told;
 }
 

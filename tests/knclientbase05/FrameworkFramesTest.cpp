@@ -243,10 +243,12 @@ TEST_F(FrameworkFramesTest, HostilePayloadsOfEveryTypeAreHandledSafely) {
 }
 
 TEST_F(FrameworkFramesTest, CloseErrorsBringTheirNoticesExceptForMinusOneAndCancel) {
-    const std::pair<int, UINT> table[] = {{0, 29900},     {10054, 29900}, {10061, 29901},
-                                          {10052, 29902}, {10053, 29903}, {10201, 29904},
-                                          {10202, 29905}, {10060, 29907}, {11001, 29909},
-                                          {10065, 29906}, {-1, 0},        {10200, 0}};
+    // A stream the program cannot read (a frame past any frame's size, one
+    // that does not inflate) has its own notice: the server did not close.
+    const std::pair<int, UINT> table[] = {
+        {0, 29900},     {10054, 29900}, {10061, 29901}, {10052, 29902}, {10053, 29903},
+        {10201, 29904}, {10202, 29905}, {10060, 29907}, {11001, 29909}, {10040, 29911},
+        {10204, 29911}, {10065, 29906}, {-1, 0},        {10200, 0}};
     for (const auto& [error, id] : table) {
         g_tips.clear();
         if (!Open())

@@ -305,8 +305,8 @@ TEST_F(KNSocketTest, FailedLoginWaitDoesNotBlockLaterSends) {
     EXPECT_EQ(socket.SendIdle(), 1);
 }
 
-// Each hostile stream ends in one OnClose and never reaches OnMessage; an
-// inflate failure reports the close code the notification carried.
+// Each hostile stream ends in one OnClose and never reaches OnMessage; the
+// close code names what could not be read, never a close by the server.
 struct BadStream {
     const char* name;
     std::string bytes;
@@ -318,11 +318,14 @@ std::vector<BadStream> BadStreams() {
     return {
         {"length over the limit", WireFrame(0x300, "").substr(0, 4) + Word(0xFFFFFFFC),
          WSAEMSGSIZE},
-        {"compressed without its length word", WireFrame(zipped, "ab"), 0},
-        {"absurd inflated length", WireFrame(zipped, Word(0xFFFFFFF0) + "junkjunk"), 0},
-        {"data that does not inflate", WireFrame(zipped, Word(16) + "not zlib data"), 0},
+        {"compressed without its length word", WireFrame(zipped, "ab"), kCloseFrameNotInflated},
+        {"absurd inflated length", WireFrame(zipped, Word(0xFFFFFFF0) + "junkjunk"),
+         kCloseFrameNotInflated},
+        {"data that does not inflate", WireFrame(zipped, Word(16) + "not zlib data"),
+         kCloseFrameNotInflated},
         {"inflates to another length",
-         WireFrame(zipped, Word(9999) + CompressedPayload("short").substr(4)), 0},
+         WireFrame(zipped, Word(9999) + CompressedPayload("short").substr(4)),
+         kCloseFrameNotInflated},
     };
 }
 
@@ -352,6 +355,7 @@ TEST_F(KNSocketTest, MissingCompressionLibraryEndsInOnClose) {
     peer.Write(WireFrame(0x300 | kFrameCompressed, Word(4) + "zzzz"));
     ASSERT_TRUE(PumpUntilClosed());
     EXPECT_TRUE(socket.messages.empty());
+    EXPECT_EQ(socket.closes, std::vector<int>{kCloseFrameNotInflated});
     RegisterBuiltinModule(KNZipModule());
 }
 

@@ -133,12 +133,18 @@ TEST_F(HostFrames, CoinsOfASeatedPlayerReachTheRefereeAndTheTable) {
 
 // Without a rate told a point of wealth buys a bean; at the rate the
 // program's host tells (ten beans a point) part of a point costs a whole one.
+// A refusal's result is the one whose words are true: the wealth is named
+// only when it falls short; nothing to buy, or a bean total past what a
+// bean figure holds, is not allowed.
 TEST_F(HostFrames, ExchangeTradesWealthForBeansAtTheRateToldWithinTheWealth) {
     struct Case {
         int rate;
         DWORD amount;
         int wealthAfter;
         DWORD tooMuch; // one bean past what the wealth left buys
+    };
+    const auto refusalOf = [](DWORD amount) -> DWORD {
+        return amount == 0 ? 0u : 2u; // 0: not allowed, 2: the wealth is short
     };
     for (const Case& c : {Case{-1, 500, 9500, 9501}, Case{kDefaultServerValue, 505, 9949, 99491}}) {
         SCOPED_TRACE(c.rate);
@@ -163,11 +169,26 @@ TEST_F(HostFrames, ExchangeTradesWealthForBeansAtTheRateToldWithinTheWealth) {
             EXPECT_EQ(reply.result == 1u, affordable) << amount;
             if (affordable)
                 break; // the wealth is spent
+            EXPECT_EQ(reply.result, refusalOf(amount)) << amount;
             EXPECT_EQ(int(WordAt(reply.payload, 20)), 100000 + int(c.amount)) << amount;
             EXPECT_EQ(int(WordAt(reply.payload, 24)), c.wealthAfter) << amount;
         }
         EXPECT_EQ(int(WordAt(reply.payload, 24)), 0) << "the last bean bought spent it all";
     }
+    // At the highest rate the wealth buys every bean a figure can count: a
+    // total past it is not allowed, though the wealth would pay.
+    host.reset();
+    CTableHost::Options options = DefaultOptions(3);
+    options.serverValue = 0x7FFFFFFF;
+    StartHost(options);
+    WireClient alice;
+    Enter(alice, "alice", 0);
+    alice.Send(0x23C, Word(0x7FFFFFFF));
+    WireFrame reply;
+    ASSERT_TRUE(alice.NextOfType(0x8000023Cu, reply));
+    EXPECT_EQ(reply.result, 0u) << "not the wealth: 101 points of 10000 pay for it";
+    EXPECT_EQ(int(WordAt(reply.payload, 20)), 100000);
+    EXPECT_EQ(int(WordAt(reply.payload, 24)), 10000);
 }
 
 TEST_F(HostFrames, ScriptedFramesArriveByteForByteInOrder) {

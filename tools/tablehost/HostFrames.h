@@ -40,6 +40,11 @@ enum : DWORD {
 // Login reply results (low byte of the result word).
 enum : DWORD { kLoginAccepted = 1, kLoginNotNow = 2, kLoginIllegalName = 4 };
 
+// Exchange reply results: the client tells the player by them, so each
+// refusal uses the one whose words are true ("not allowed" for any refusal
+// that is not about the wealth).
+enum : DWORD { kExchangeRefused = 0, kExchangeDone = 1, kExchangeWealthShort = 2 };
+
 // Link-event sub-codes (the result word of 0xFFFFFFFF).
 enum : DWORD {
     kLinkEscaped = 1,

@@ -649,8 +649,16 @@ void CTableHost::HandleExchange(CHostClient& client, const BYTE* payload, size_t
     // Whole points of wealth: part of a unit costs a whole point.
     const long long perPoint = std::max(m_Options.serverValue / 100, 1);
     const long long cost = (amount + perPoint - 1) / perPoint;
-    const bool ok =
-        amount != 0 && cost <= std::max(wealth, 0) && beans + (long long)amount <= 0x7FFFFFFF;
+    // The wealth is named only when it is what stands in the way; nothing to
+    // buy, or a bean total past what a bean figure holds, is not allowed.
+    DWORD result = kExchangeDone;
+    if (amount == 0)
+        result = kExchangeRefused;
+    else if (cost > std::max(wealth, 0))
+        result = kExchangeWealthShort;
+    else if (beans + (long long)amount > 0x7FFFFFFF)
+        result = kExchangeRefused;
+    const bool ok = result == kExchangeDone;
     if (ok) {
         wealth -= int(cost);
         beans += int(amount);
@@ -659,7 +667,7 @@ void CTableHost::HandleExchange(CHostClient& client, const BYTE* payload, size_t
     PutTextField(&reply[0], 20, client.session.login.userName);
     PutWord(reply, 20, DWORD(beans));
     PutWord(reply, 24, DWORD(wealth));
-    QueueFrame(client, kFrameExchangeReply, reply.data(), reply.size(), ok ? 1 : 2, false);
+    QueueFrame(client, kFrameExchangeReply, reply.data(), reply.size(), result, false);
     if (ok)
         SetBeans(client, beans, wealth);
 }

@@ -1,3 +1,4 @@
+#include "tests/support/NameServerStandIn.h"
 #include "tests/support/SocketTestKit.h"
 
 #include "platform/net/PendingConnect.h"
@@ -5,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <thread>
 
 using namespace platform_test;
 
@@ -416,6 +418,69 @@ TEST_F(AsyncSocketTest, APendingConnectIsPolledToItsOutcome) {
     EXPECT_EQ(attempt.TakeHandle(), INVALID_SOCKET);
     peer.Write("hi");
     ASSERT_TRUE(PumpUntil([&] { return socket.Count(FD_READ) == 1; }));
+}
+
+// A name is looked up off the thread that pumps: the loop goes on (its timer
+// comes) while the name server is silent, the answer wakes it, a name without
+// an address fails, and an attempt given up meanwhile stays given up.
+TEST_F(AsyncSocketTest, ANameIsLookedUpWhileTheLoopGoesOn) {
+    LoopbackListener listener;
+    const auto realNow = [] { return std::chrono::steady_clock::now(); };
+    struct Case {
+        std::string name;
+        platform::PendingConnect::State outcome;
+        int error;
+        bool abandoned;
+    };
+    for (const Case& c :
+         {Case{"game.test", platform::PendingConnect::kConnected, 0, false},
+          Case{"nowhere.test", platform::PendingConnect::kFailed, WSAHOST_NOT_FOUND, false},
+          Case{"gone.test", platform::PendingConnect::kFailed, WSAEINTR, true}}) {
+        SCOPED_TRACE(c.name);
+        platform_test::NameServerStandIn names(
+            {{"game.test", "127.0.0.1"}, {"gone.test", "127.0.0.1"}},
+            {"game.test", "nowhere.test", "gone.test"});
+        platform::PendingConnect attempt;
+        const auto started = realNow();
+        auto state = attempt.Start(c.name.c_str(), listener.port);
+        EXPECT_LT(realNow() - started, std::chrono::seconds(2)) << "Start waited for the name";
+        ASSERT_EQ(state, attempt.kRunning);
+        EXPECT_TRUE(attempt.IsResolving());
+        // The loop keeps moving while the name server is silent.
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
+        MSG msg;
+        int ticks = 0;
+        while (ticks < 3) {
+            ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+            ticks += msg.message == WM_TIMER;
+            DispatchMessage(&msg);
+        }
+        KillTimer(nullptr, timer);
+        EXPECT_LT(realNow() - started, std::chrono::seconds(2));
+        EXPECT_EQ(attempt.Poll(), attempt.kRunning);
+        if (c.abandoned)
+            attempt.Abandon();
+        names.Answer();
+        // Waiting in GetMessage is enough: the answer wakes the loop.
+        while (!c.abandoned && (state = attempt.Poll()) == attempt.kRunning) {
+            ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+            DispatchMessage(&msg);
+        }
+        Settle();
+        EXPECT_EQ(attempt.Poll(), c.outcome);
+        EXPECT_EQ(attempt.Error(), c.error);
+        EXPECT_FALSE(attempt.IsResolving());
+        const std::vector<std::thread::id> askedOn = names.AskedOn();
+        ASSERT_EQ(askedOn.size(), 1u);
+        EXPECT_NE(askedOn[0], std::this_thread::get_id());
+        if (c.outcome == attempt.kConnected) {
+            Peer peer(listener.Accept());
+            RecordingSocket socket;
+            ASSERT_TRUE(socket.Attach(attempt.TakeHandle()));
+            peer.Write("hi");
+            ASSERT_TRUE(PumpUntil([&] { return socket.Count(FD_READ) == 1; }));
+        }
+    }
 }
 
 double ProcessCpuSeconds() {
