@@ -61,7 +61,9 @@ make_folder() {
 # and the sound trace; sets pellor_pid.
 start_table() {
     local work="$1"
-    start_host "$build/tools/tablehost/tablehost" --human-seats 1 || exit 1
+    # Bots that burn whatever the rules take burn in nearly every game: the
+    # voice of a shao comes early.
+    start_host "$build/tools/tablehost/tablehost" --human-seats 1 --bot-burns any || exit 1
     pids+=("$host_pid")
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" PELLOR_TRACE=sound=3 \
         PELLOR_CONFIG_DIR="$work/config" "$work/program/Pellor" 1 player Player ticket 0 room \

@@ -15,9 +15,10 @@ bool Parse(std::vector<const char*> args, HostCommandLine& out, std::string& err
 TEST(HostCommandLine, ReadsEveryOption) {
     HostCommandLine line;
     std::string error;
-    ASSERT_TRUE(Parse({"--port", "6000", "--p80-port", "0", "--human-seats", "2", "--rules",
-                       "5 5 5", "--seed", "77", "--table-number", "9", "--server-value", "250",
-                       "--log", "-", "--bot-pause", "0"},
+    ASSERT_TRUE(Parse({"--port",         "6000",  "--p80-port", "0",  "--human-seats",  "2",
+                       "--rules",        "5 5 5", "--seed",     "77", "--table-number", "9",
+                       "--server-value", "250",   "--log",      "-",  "--bot-pause",    "0",
+                       "--bot-burns",    "any"},
                       line, error))
         << error;
     EXPECT_EQ(line.host.port, 6000u);
@@ -30,6 +31,7 @@ TEST(HostCommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.host.serverValue, 250);
     EXPECT_EQ(line.logPath, "-");
     EXPECT_EQ(line.host.table.botPauseMs, 0);
+    EXPECT_FALSE(line.host.table.style.burnsOnlyWhatGoesOut);
 }
 
 TEST(HostCommandLine, DefaultsServeOnePlayerOnTheUsualPort) {
@@ -45,6 +47,7 @@ TEST(HostCommandLine, DefaultsServeOnePlayerOnTheUsualPort) {
     EXPECT_EQ(line.host.serverValue, kDefaultServerValue) << "a rate a person can exchange at";
     EXPECT_GE(kDefaultServerValue / 100, 1);
     EXPECT_TRUE(line.logPath.empty());
+    EXPECT_TRUE(line.host.table.style.burnsOnlyWhatGoesOut);
 }
 
 TEST(HostCommandLine, RefusesMalformedValuesWithAMessage) {
@@ -57,6 +60,7 @@ TEST(HostCommandLine, RefusesMalformedValuesWithAMessage) {
         {"--seed", "99999999999"},
         {"--bot-pause", "-5"},
         {"--bot-pause", "soon"},
+        {"--bot-burns", "some"},
         {"--port"},
         {"--bogus", "1"},
         {"stray"},

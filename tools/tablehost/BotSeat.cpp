@@ -199,7 +199,8 @@ std::vector<uint8_t> CBotSeat::DecidePlay(const CGameLogic& referee) {
         }
         return plays;
     };
-    std::vector<std::vector<int>> plays = checkedPlays(burns || burnStands);
+    std::vector<std::vector<int>> plays =
+        checkedPlays((burns && m_Style.burnsOnlyWhatGoesOut) || burnStands);
     if (burnStands) {
         if (!plays.empty())
             return PlayRecord(kActionTakeOut, plays[0].data(), int(plays[0].size()));

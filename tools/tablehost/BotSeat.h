@@ -21,6 +21,9 @@ public:
         int burn = 60;
         int passWhenAble = 10;
         int let = 50;
+        // A bot that burns only what its later leads can keep; otherwise it
+        // burns whatever the rules take, and loses most of its burns.
+        bool burnsOnlyWhatGoesOut = true;
     };
 
     CBotSeat(int seat, uint32_t seed, const Style& style);

@@ -29,6 +29,8 @@ const char* const kHostUsage =
     "  --seed N            seed of the deals and the bots (default 1)\n"
     "  --bot-pause MS      how long a bot thinks before it acts, give or take a third\n"
     "                      (default 1000; 0 acts at once)\n"
+    "  --bot-burns WHICH   the burns a bot takes: going-out (default), those its later\n"
+    "                      leads, a joker each, can keep; any, every burn the rules take\n"
     "  --table-number N    table number of the login reply (default 1)\n"
     "  --login-delay MS    answer each login only after MS milliseconds (a slow server)\n"
     "  --server-value N    the exchange rate sent (0x23D) after each login: beans a\n"
@@ -136,6 +138,12 @@ bool ParseHostCommandLine(int argc, const char* const* argv, HostCommandLine& ou
             if (!numberIn(0, 60000))
                 return false;
             out.host.table.botPauseMs = int(number);
+        } else if (option == "--bot-burns") {
+            if (value != "going-out" && value != "any") {
+                error = "--bot-burns takes going-out or any, not '" + value + "'";
+                return false;
+            }
+            out.host.table.style.burnsOnlyWhatGoesOut = value == "going-out";
         } else if (option == "--table-number") {
             if (!numberIn(0, 0xFFFF))
                 return false;
