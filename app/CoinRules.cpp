@@ -11,21 +11,32 @@ int Shown(long long value) {
     return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// The beans a compulsory exchange needs, rounded up to the unit, so that
+// taking the remainder off never undoes it.
+long long NeededInUnits(int required, long long unit) {
+    long long amount = required;
+    if (unit > 0 && amount % unit)
+        amount += unit - amount % unit;
+    return amount;
+}
+
 } // namespace
 
 ExchangeDecision Decide(const ExchangeRequest& request) {
     ExchangeDecision decision;
     long long amount = request.amount;
     const long long unit = request.unit;
+    if (!ExchangeOpen(request.unit)) {
+        decision.kind = ExchangeDecision::kClosed;
+        return decision;
+    }
     if (amount <= 0 || amount < unit) {
         decision.kind = ExchangeDecision::kTooSmall;
         decision.figure = unit ? unit : 1;
         return decision;
     }
     if (request.compulsory && amount < request.required) {
-        amount = request.required;
-        if (unit > 0 && amount % unit)
-            amount += unit - amount % unit;
+        amount = NeededInUnits(request.required, unit);
         decision.raised = TRUE;
     }
     // 64 bits: a large unit times a large wealth must not wrap. No wealth
@@ -62,17 +73,19 @@ CString RaisedText(const ExchangeDecision& decision) {
     return text;
 }
 
-long long NeededWealth(int amount, DWORD unit) {
-    if (unit == 0)
-        return amount / 10;
-    const long long a = amount;
-    const long long u = unit;
-    return a >= 0 ? (a + u - 1) / u : -((-a) / u);
+long long NeededWealth(const ExchangeRequest& request) {
+    if (!ExchangeOpen(request.unit))
+        return 0;
+    const long long unit = request.unit;
+    long long amount = std::max(request.amount, 0);
+    if (request.compulsory && amount < request.required)
+        amount = NeededInUnits(request.required, unit);
+    return amount / unit;
 }
 
-CString NeededWealthText(int amount, DWORD unit) {
+CString NeededWealthText(const ExchangeRequest& request) {
     CString text;
-    text.Format("所需财富值:  %d", Shown(NeededWealth(amount, unit)));
+    text.Format("所需财富值:  %d", Shown(NeededWealth(request)));
     return text;
 }
 

@@ -14,6 +14,17 @@ inline DWORD Unit(DWORD rate) {
     return rate / 100;
 }
 
+// The amount edit takes this many digits, so no amount above the largest
+// figure they write can be typed or offered.
+constexpr int kAmountDigits = 7;
+constexpr int kLargestAmount = 9999999;
+
+// The table exchanges at all: the rate gives a unit, and one unit can be
+// typed into the amount edit.
+inline bool ExchangeOpen(DWORD unit) {
+    return unit > 0 && unit <= DWORD(kLargestAmount);
+}
+
 struct ExchangeRequest {
     int amount = 0; // as typed
     DWORD unit = 0;
@@ -23,8 +34,9 @@ struct ExchangeRequest {
 };
 
 struct ExchangeDecision {
-    enum Kind { kTooSmall, kTooLarge, kSend } kind = kTooSmall;
-    // kTooSmall: the least amount; kTooLarge: the most; kSend: what is sent.
+    enum Kind { kClosed, kTooSmall, kTooLarge, kSend } kind = kTooSmall;
+    // kTooSmall: the least amount; kTooLarge: the most; kSend: what is sent;
+    // kClosed (the table does not exchange): nothing.
     long long figure = 0;
     // The compulsory amount was raised to the amount needed (rounded up to
     // the unit, so the rounding down never undoes it).
@@ -34,12 +46,15 @@ struct ExchangeDecision {
 };
 
 ExchangeDecision Decide(const ExchangeRequest& request);
-// The refusal's or notice's text for a decision.
+// The refusal's or notice's text for a decision (kClosed has its words in
+// the program's resources).
 CString RefusalText(const ExchangeDecision& decision);
 CString RaisedText(const ExchangeDecision& decision);
-// The wealth an amount costs: a whole number of units, so the amount over
-// the unit rounded up; a tenth when there is no unit.
-long long NeededWealth(int amount, DWORD unit);
-CString NeededWealthText(int amount, DWORD unit);
+// The wealth charged for the amount a request would send: one for each
+// whole unit of it (what is left over is taken off the amount, and a
+// compulsory amount is raised to the beans needed first); none where the
+// table does not exchange or for an amount of none.
+long long NeededWealth(const ExchangeRequest& request);
+CString NeededWealthText(const ExchangeRequest& request);
 
 } // namespace coin_rules

@@ -13,10 +13,13 @@ namespace {
 
 constexpr COLORREF kOrange = RGB(247, 90, 0);
 constexpr UINT kCaptionFormat = DT_SINGLELINE | DT_RIGHT;
-// The captions end where the wealth (from x 137) and the beans (from x 317)
-// begin, on their line.
+// The captions end where the wealth (from x 137) and the beans begin, on
+// their line. The beans stand far enough left that the widest figure
+// ("-2147483648") ends inside the face, clear of the frame.
 constexpr RECT kWealthCaption{27, 65, 135, 80};
-constexpr RECT kBeansCaption{210, 65, 315, 80};
+constexpr RECT kWealth{137, 65, 200, 80};
+constexpr RECT kBeansCaption{210, 65, 288, 80};
+constexpr RECT kBeans{290, 65, 356, 80};
 
 } // namespace
 
@@ -34,9 +37,10 @@ CExchangeCoinDlg::CExchangeCoinDlg(CWnd* parent, DWORD rate, int wealth, int bea
       m_dwUnit(coin_rules::Unit(rate)), m_nWealth(wealth), m_nBeans(beans),
       m_send(std::move(sender)), m_pParent(parent) {
     m_bIgnoreEnter = TRUE; // Escape is the refusal
-    if (m_dwUnit == 0)
-        WriteLog("Exchange: the server's rate %u gives no unit; every amount is refused",
-                 unsigned(rate));
+    if (!coin_rules::ExchangeOpen(m_dwUnit))
+        WriteLog("Exchange: the server's rate %u gives a unit of %u beans, which no amount "
+                 "typed here can make; the table does not exchange",
+                 unsigned(rate), unsigned(m_dwUnit));
 }
 
 BOOL CExchangeCoinDlg::Create() {
@@ -56,7 +60,8 @@ BOOL CExchangeCoinDlg::OnInitDialog() {
     LoadFace("ExchageCoinBack", nullptr, RGB(250, 246, 232));
     m_nAmount = m_bCompulsory ? m_nRequired : 10;
     SetDlgItemInt(IDC_EXCHANGE_AMOUNT, UINT(m_nAmount), TRUE);
-    ::SendMessage(::GetDlgItem(m_hWnd, IDC_EXCHANGE_AMOUNT), EM_LIMITTEXT, kAmountChars, 0);
+    ::SendMessage(::GetDlgItem(m_hWnd, IDC_EXCHANGE_AMOUNT), EM_LIMITTEXT,
+                  coin_rules::kAmountDigits, 0);
     PlaceStandardButtons(m_btnOK, m_btnCancel, m_btnClose);
     coin_links::PlacePair(*this, IDC_EXCHANGE_INTRO_LINK, IDC_COIN_HAND_INTRO, CRect(kIntroWord));
     coin_links::PlacePair(*this, IDC_EXCHANGE_HELP_LINK, IDC_EXCHANGE_HAND_HELP, CRect(kHelpWord));
@@ -78,9 +83,9 @@ void CExchangeCoinDlg::DrawFace() {
     DrawText("您的游戏豆:", CRect(kBeansCaption), RGB(0, 0, 0), 12, 400, kCaptionFormat);
     CString number;
     number.Format("%d", m_nWealth);
-    DrawText(number, CRect(137, 65, 200, 80), RGB(0, 0, 0), 12, 14);
+    DrawText(number, CRect(kWealth), RGB(0, 0, 0), 12, 14);
     number.Format("%d", m_nBeans);
-    DrawText(number, CRect(317, 65, 400, 80), RGB(0, 0, 0), 12, 14);
+    DrawText(number, CRect(kBeans), RGB(0, 0, 0), 12, 14);
 }
 
 void CExchangeCoinDlg::UpdateNeededWealth() {
@@ -93,7 +98,7 @@ void CExchangeCoinDlg::UpdateNeededWealth() {
     m_nAmount = int(GetDlgItemInt(IDC_EXCHANGE_AMOUNT, &translated, TRUE));
     if (!translated)
         m_nAmount = 0;
-    SetDlgItemText(IDC_EXCHANGE_NEEDED, coin_rules::NeededWealthText(m_nAmount, m_dwUnit));
+    SetDlgItemText(IDC_EXCHANGE_NEEDED, coin_rules::NeededWealthText(Request()));
     CRect rect = ControlRect(IDC_EXCHANGE_NEEDED);
     InvalidateRect(&rect, TRUE);
 }
@@ -116,35 +121,51 @@ BOOL CExchangeCoinDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void CExchangeCoinDlg::OnExchange() {
-    m_btnOK.EnableWindow(FALSE);
-    if (!UpdateData(TRUE))
-        return;
+coin_rules::ExchangeRequest CExchangeCoinDlg::Request() const {
     coin_rules::ExchangeRequest request;
     request.amount = m_nAmount;
     request.unit = m_dwUnit;
     request.wealth = m_nWealth;
     request.compulsory = m_bCompulsory;
     request.required = m_nRequired;
-    const coin_rules::ExchangeDecision decision = coin_rules::Decide(request);
+    return request;
+}
+
+void CExchangeCoinDlg::OnExchange() {
+    m_btnOK.EnableWindow(FALSE);
+    if (!UpdateData(TRUE))
+        return;
+    const coin_rules::ExchangeDecision decision = coin_rules::Decide(Request());
+    if (decision.kind == coin_rules::ExchangeDecision::kClosed) {
+        CString closed;
+        closed.LoadString(IDS_EXCHANGE_CLOSED);
+        ShowMessageBox(closed);
+        return;
+    }
     if (decision.kind != coin_rules::ExchangeDecision::kSend) {
         ShowMessageBox(coin_rules::RefusalText(decision));
         return;
     }
+    // The player is told the amount that will go when it is not the one
+    // typed, and only OK sends it: Cancel (Escape, the close button) sends
+    // nothing and leaves the offer open as it was.
+    CString told;
+    if (decision.raised) {
+        told = coin_rules::RaisedText(decision);
+    } else if (decision.rounded) {
+        CString rounded;
+        rounded.LoadString(IDS_EXCHANGE_ROUNDED);
+        told.Format(rounded, int(decision.figure));
+    }
+    if (!told.IsEmpty() && ShowMessageBox(told) != IDOK) {
+        m_btnOK.EnableWindow(TRUE);
+        return;
+    }
     if (m_bCompulsory) {
         m_bCompulsory = FALSE;
-        if (decision.raised)
-            ShowMessageBox(coin_rules::RaisedText(decision));
         coin_links::PostTo(MainWnd(), WM_SHELL_RESORT);
     }
     m_nAmount = int(decision.figure);
-    if (decision.rounded) {
-        CString rounded;
-        rounded.LoadString(IDS_EXCHANGE_ROUNDED);
-        CString text;
-        text.Format(rounded, m_nAmount);
-        ShowMessageBox(text);
-    }
     m_send(DWORD(m_nAmount));
     CDialog::OnCancel();
 }

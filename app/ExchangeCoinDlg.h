@@ -31,7 +31,6 @@ public:
     int m_nRequired = 0;
     BOOL m_bCompulsory = FALSE;
 
-    static constexpr int kAmountChars = 7;
     static constexpr RECT kIntroWord{55, 137, 120, 150};
     static constexpr RECT kHelpWord{219, 137, 250, 150};
 
@@ -39,6 +38,8 @@ private:
     void OnExchange();
     void OnRefuse();
     void UpdateNeededWealth();
+    // The amount in the edit as the exchange rules weigh it.
+    coin_rules::ExchangeRequest Request() const;
     void DrawFace();
 
     DWORD m_dwUnit = 0;

@@ -154,6 +154,17 @@ void CTableDialogs::PostTakeChanceResult(int amountWon, int drawnCard) {
 
 BOOL CTableDialogs::OpenExchangeDialog(CWnd* parent, DWORD amount) {
     Destroy(m_pExchange);
+    // An amount the edit cannot write would be offered wrapped or cut off.
+    if (amount > DWORD(coin_rules::kLargestAmount)) {
+        WriteLog("Exchange: the server asks for %u beans, more than the %d an exchange can "
+                 "send; refused",
+                 unsigned(amount), coin_rules::kLargestAmount);
+        CString format, text;
+        format.LoadString(IDS_EXCHANGE_TOO_MUCH);
+        text.Format(format, unsigned(amount), coin_rules::kLargestAmount);
+        ShowMessageBox(text);
+        return FALSE;
+    }
     m_pExchange = std::make_unique<CExchangeCoinDlg>(parent);
     m_pExchange->m_nRequired = int(amount);
     m_pExchange->m_bCompulsory = amount != 0;

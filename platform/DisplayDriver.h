@@ -95,6 +95,9 @@ public:
     // FlashWindow: a top-level window asks for the user's attention (on) or
     // stops asking.
     virtual void FlashWindow(HWND, bool /*on*/) {}
+    // MessageBeep: the desktop's warning that input was refused, at the
+    // top-level window that has the keyboard (null when none has).
+    virtual void Beep(HWND /*activeTopLevel*/) {}
 
     // The cursor shape to show (null: none), and whether it shows.
     virtual void ShowCursorShape(HCURSOR, bool /*visible*/) {}

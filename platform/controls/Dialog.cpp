@@ -201,6 +201,10 @@ int CDialog::DoModal() {
     m_endedEarly = false;
     m_result = -1;
     HWND owner = ModalOwnerFor(m_pParentWnd);
+    // A dialog of the owner's that was in use before (even when the owner
+    // itself was clicked since) has the keyboard back when this one ends.
+    const HWND inUseBefore = owner ? ::GetLastActivePopup(owner) : nullptr;
+    m_inUseBefore = inUseBefore != owner ? inUseBefore : nullptr;
     const bool disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
@@ -225,11 +229,13 @@ int CDialog::DoModal() {
     if (disableOwner && ::IsWindow(owner))
         ::EnableWindow(owner, TRUE);
     if (m_hWnd && ::IsWindow(m_hWnd)) {
+        const bool handedBack = HandBackKeyboard();
         ShowWindow(SW_HIDE);
-        if (owner && ::IsWindow(owner))
+        if (!handedBack && owner && ::IsWindow(owner))
             ::SetActiveWindow(owner);
         DestroyWindow();
     }
+    m_inUseBefore = nullptr;
     return result;
 }
 
@@ -272,9 +278,20 @@ void CDialog::EndDialog(int result) {
             EndModalLoop(result);
         else
             m_endedEarly = true;
+        HandBackKeyboard();
     }
     if (m_hWnd)
         ShowWindow(SW_HIDE);
+}
+
+bool CDialog::HandBackKeyboard() {
+    // Activated before this one hides, so that the desktop hands its
+    // keyboard there too, and not to the owner.
+    HWND back = m_inUseBefore;
+    if (!back || !::IsWindow(back) || !::IsWindowVisible(back) || !::IsWindowEnabled(back))
+        return false;
+    ::SetActiveWindow(back);
+    return true;
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -102,7 +102,14 @@ private:
     SIZE m_baseUnits{8, 16};
     UINT m_defId = 0;
     HWND m_lastFocus = nullptr;
+    // Gives the activation to m_inUseBefore while it is shown and enabled;
+    // whether it did.
+    bool HandBackKeyboard();
+
     bool m_modal = false;
     bool m_endedEarly = false; // EndDialog before the modal loop began
+    // Modal: the owner's dialog in use before this one, which has the
+    // keyboard back when this one ends (HandBackKeyboard).
+    HWND m_inUseBefore = nullptr;
     int m_result = -1;
 };

@@ -8,6 +8,7 @@
 #include "platform/window/Cursor.h"
 #include "platform/window/Input.h"
 #include "platform/window/SystemMetrics.h"
+#include "platform/window/WindowAttention.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,10 +201,13 @@ void Paste(HWND hwnd, EditState& state) {
     CloseClipboard();
     // One line only: the paste stops at a line break.
     text = text.substr(0, text.find_first_of("\r\n"));
-    if (StyleOf(hwnd) & ES_NUMBER)
-        text.erase(
-            std::remove_if(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; }),
-            text.end());
+    // A number edit takes a paste of digits only, whole or not at all: "12.5"
+    // or "-50" with the other characters dropped would be another number.
+    if ((StyleOf(hwnd) & ES_NUMBER) &&
+        std::any_of(text.begin(), text.end(), [](char c) { return c < '0' || c > '9'; })) {
+        MessageBeep(0);
+        return;
+    }
     if (!text.empty())
         Insert(hwnd, state, text);
 }
@@ -214,7 +218,9 @@ void OnChar(HWND hwnd, EditState& state, unsigned char ch) {
         const char pair[2] = {char(state.lead), char(ch)};
         state.lead = 0;
         if (GbkCharLength(std::string_view(pair, 2), 0) == 2) {
-            if (!(style & ES_NUMBER))
+            if (style & ES_NUMBER)
+                MessageBeep(0);
+            else
                 Insert(hwnd, state, std::string(pair, 2));
             return;
         }
@@ -242,13 +248,19 @@ void OnChar(HWND hwnd, EditState& state, unsigned char ch) {
     case 0x16: // Ctrl+V
         Paste(hwnd, state);
         return;
+    case 0x01: // Ctrl+A
+        state.text.SetSelection(0, -1);
+        Refresh(hwnd, state);
+        return;
     default:
         break;
     }
     if (ch < 0x20 || ch == 0x7F)
         return;
-    if ((style & ES_NUMBER) && (ch < '0' || ch > '9'))
-        return; // refused, as Windows does
+    if ((style & ES_NUMBER) && (ch < '0' || ch > '9')) {
+        MessageBeep(0); // refused, as Windows does
+        return;
+    }
     Insert(hwnd, state, std::string(1, char(ch)));
 }
 

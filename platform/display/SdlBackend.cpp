@@ -218,6 +218,14 @@ public:
             SDL_FlashWindow(it->second.window, on ? SDL_FLASH_UNTIL_FOCUSED : SDL_FLASH_CANCEL);
     }
 
+    // SDL rings no bell: the window that has the keyboard blinks at the
+    // desktop once instead, a visible bell.
+    void Beep(HWND activeTopLevel) override {
+        WindowSurfaces::Beep(activeTopLevel);
+        if (auto it = m_natives.find(activeTopLevel); it != m_natives.end())
+            SDL_FlashWindow(it->second.window, SDL_FLASH_BRIEFLY);
+    }
+
     bool OpenAudio(SoundMixer& mixer) override { return m_audio.Open(mixer); }
     void CloseAudio() override { m_audio.Close(); }
 
@@ -305,9 +313,18 @@ private:
 
     // A window that goes while it holds the keyboard hands it to its owner (or
     // the front one of ours), as Windows activates the owner of a window it
-    // hides. A desktop without a window manager would leave the keyboard with
-    // no window at all, so that the table's hot keys died with a closed dialog.
+    // hides; to the window already made active in its place when there is
+    // one (a modal box gives the activation back to the dialog it was over
+    // before it hides). A desktop without a window manager would leave the
+    // keyboard with no window at all, so that the table's hot keys died with a
+    // closed dialog.
     void PassKeyboardOn(HWND gone) {
+        if (HWND active = GetActiveWindow(); active != gone) {
+            if (auto it = m_natives.find(active); it != m_natives.end()) {
+                SDL_SetWindowInputFocus(it->second.window);
+                return;
+            }
+        }
         for (HWND owner = GetParent(gone); owner; owner = GetParent(owner)) {
             if (auto it = m_natives.find(owner); it != m_natives.end()) {
                 SDL_SetWindowInputFocus(it->second.window);

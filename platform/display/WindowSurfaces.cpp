@@ -151,6 +151,10 @@ int WindowSurfaces::FlashCount(HWND topLevel) const {
     return it == m_flashes.end() ? 0 : it->second;
 }
 
+void WindowSurfaces::Beep(HWND) {
+    ++m_beeps;
+}
+
 void WindowSurfaces::WindowDestroyed(HWND hwnd) {
     m_lastRect.erase(hwnd);
     m_flashes.erase(hwnd);

@@ -44,6 +44,10 @@ public:
     // can be seen; FlashCount gives the requests since the window was made.
     void FlashWindow(HWND hwnd, bool on) override;
     int FlashCount(HWND topLevel) const;
+    // Warnings of refused input (MessageBeep) are counted the same way, for
+    // the whole display.
+    void Beep(HWND activeTopLevel) override;
+    int BeepCount() const { return m_beeps; }
 
     // The surface of a top-level window, made on first use; null for a child
     // window, an empty window or a bad handle.
@@ -81,6 +85,7 @@ private:
     std::map<HWND, RECT> m_lastRect; // children: where they were at the last change
     std::map<HDC, LentDC> m_lent;
     std::map<HWND, int> m_flashes;
+    int m_beeps = 0;
 };
 
 // The surfaces of the display started (Display.h); null without one.

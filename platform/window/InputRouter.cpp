@@ -248,6 +248,12 @@ void InjectKey(UINT vk, bool down, bool repeat) {
     // Keys that type a control character, as TranslateMessage makes them.
     if (down && (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE))
         PostMessage(target, WM_CHAR, vk, LPARAM(flags));
+    // Ctrl with a letter types its control character (Ctrl+A 0x01 .. Ctrl+Z
+    // 0x1A), so that the edits copy, cut, paste and select all; with Alt as
+    // well it is a typed character of the keyboard's own, which the text
+    // input brings.
+    else if (down && vk >= 'A' && vk <= 'Z' && s.keys[VK_CONTROL] && !s.keys[VK_MENU])
+        PostMessage(target, WM_CHAR, vk - 'A' + 1, LPARAM(flags));
 }
 
 void InjectText(std::string_view gbk) {

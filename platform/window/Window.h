@@ -195,6 +195,9 @@ HWND GetCapture();
 BOOL ReleaseCapture();
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
+// The window owned by hwnd (directly or further down) that was active last,
+// while it is still shown and enabled; otherwise hwnd itself.
+HWND GetLastActivePopup(HWND hwnd);
 
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);

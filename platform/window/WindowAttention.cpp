@@ -42,3 +42,8 @@ BOOL FlashWindow(HWND hwnd, BOOL invert) {
     GetDisplayDriver().FlashWindow(top, invert != FALSE);
     return wasActive;
 }
+
+BOOL MessageBeep(UINT) {
+    GetDisplayDriver().Beep(TopLevelOf(GetActiveWindow()));
+    return TRUE;
+}

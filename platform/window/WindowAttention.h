@@ -17,3 +17,8 @@
 // entry flashes until it is activated; invert FALSE stops it). TRUE when that
 // window was the active one.
 BOOL FlashWindow(HWND hwnd, BOOL invert);
+
+// Warns that input was refused (a control that will not take a character):
+// the display driver sounds or shows it at the window that has the keyboard.
+// The sound type is not told apart.
+BOOL MessageBeep(UINT type);

@@ -38,6 +38,7 @@ struct WindowRecord {
     int pressedButton = 0;    // the caption button pressed (HTCLOSE ...), 0: none
     WindowRecord* parent = nullptr;
     HWND owner = nullptr;
+    HWND lastActivePopup = nullptr;      // the window it owns that was active last
     std::vector<WindowRecord*> children; // front first
     HRGN region = nullptr;
     COLORREF layeredKey = 0;

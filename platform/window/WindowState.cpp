@@ -23,6 +23,19 @@ int CopyText(const std::string& text, LPSTR buffer, int bufferSize) {
     buffer[n] = '\0';
     return n;
 }
+
+// The top-level window that a window being activated or given the keyboard
+// lies in is the one in use of every owner up its chain (GetLastActivePopup).
+void RememberInUse(HWND hwnd) {
+    WindowRecord* record = FindWindowRecord(hwnd);
+    while (record && record->parent)
+        record = record->parent;
+    if (!record)
+        return;
+    for (WindowRecord* owner = FindWindowRecord(record->owner); owner;
+         owner = FindWindowRecord(owner->owner))
+        owner->lastActivePopup = record->handle;
+}
 } // namespace
 
 namespace platform {
@@ -60,6 +73,7 @@ HWND SetFocus(HWND hwnd) {
     if (previous == hwnd)
         return previous;
     g_focus = hwnd;
+    RememberInUse(hwnd);
     if (previous && IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && g_focus == hwnd)
@@ -107,6 +121,7 @@ HWND ActivateWindow(HWND hwnd, WPARAM how) {
     if (previous == hwnd)
         return previous;
     g_active = hwnd;
+    RememberInUse(hwnd);
     if (previous && IsWindow(previous)) {
         SendMessage(previous, WM_NCACTIVATE, FALSE, 0);
         if (IsWindow(previous))
@@ -123,6 +138,16 @@ HWND ActivateWindow(HWND hwnd, WPARAM how) {
 
 HWND SetActiveWindow(HWND hwnd) {
     return ActivateWindow(hwnd, WA_ACTIVE);
+}
+
+HWND GetLastActivePopup(HWND hwnd) {
+    WindowRecord* record = FindWindowRecord(hwnd);
+    if (!record)
+        return nullptr;
+    const HWND popup = record->lastActivePopup;
+    if (popup && IsWindow(popup) && IsWindowVisible(popup) && IsWindowEnabled(popup))
+        return popup;
+    return hwnd;
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {

@@ -9,7 +9,10 @@
 #include "app/MessageBoxDlg.h"
 #include "assets/resource.h"
 #include "tests/app/DialogKit.h"
+#include "tests/support/ClipboardText.h"
 #include "tools/tablehost/HostOptions.h"
+
+#include <climits>
 
 using namespace app_test;
 
@@ -36,9 +39,9 @@ protected:
         AppDialogTest::TearDown();
     }
     void OpenExchange(BOOL compulsory = FALSE, int required = 0, DWORD rate = kRate,
-                      int wealth = kWealth) {
+                      int wealth = kWealth, int beans = kBeans) {
         exchange =
-            std::make_unique<CExchangeCoinDlg>(nullptr, rate, wealth, kBeans, [this](DWORD amount) {
+            std::make_unique<CExchangeCoinDlg>(nullptr, rate, wealth, beans, [this](DWORD amount) {
                 exchanged.push_back(amount);
                 return 1;
             });
@@ -87,7 +90,7 @@ TEST_F(CoinDlgTest, ATypedAmountIsRoundedToTheUnitAndSent) {
     EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "10") << "a voluntary exchange offers 10";
     EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  1");
     Type(*exchange, IDC_EXCHANGE_AMOUNT, "1234");
-    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  124");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  123") << "what 1230 costs";
     Save(*exchange, "exchange_typed.png");
     ClickItem(*exchange, IDC_COIN_OK);
     ASSERT_EQ(BoxLog::Texts().size(), 1u);
@@ -116,12 +119,79 @@ TEST_F(CoinDlgTest, AtTheLocalHostTheOfferGoesAsItIsAndOnlyAnOddAmountIsAdjusted
     EXPECT_EQ(exchanged, std::vector<DWORD>{10});
     EXPECT_FALSE(exchange->IsWindowVisible());
 
+    // The cost line tells what the amount sent costs, and the box about the
+    // adjustment is a question: only its OK sends.
     OpenExchange(FALSE, 0, rate, wealth);
     Type(*exchange, IDC_EXCHANGE_AMOUNT, "15");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  1");
+    Type(*exchange, IDC_EXCHANGE_AMOUNT, "125");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  12");
+    Type(*exchange, IDC_EXCHANGE_AMOUNT, "15");
+    BoxLog::Answer() = IDCANCEL;
     ClickItem(*exchange, IDC_COIN_OK);
-    EXPECT_EQ(BoxLog::Texts(),
-              std::vector<std::string>{"兑换数量须为兑换单位的整数倍，已调整为10个游戏豆。"});
+    const std::vector<std::string> adjusted{"兑换数量须为兑换单位的整数倍，已调整为10个游戏豆。"};
+    EXPECT_EQ(BoxLog::Texts(), adjusted);
+    EXPECT_EQ(exchanged, std::vector<DWORD>{10}) << "Cancel sent nothing";
+    EXPECT_TRUE(exchange->IsWindowVisible()) << "and left the offer open";
+    EXPECT_TRUE(Enabled(*exchange, IDC_COIN_OK));
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "15");
+    BoxLog::Answer() = IDOK;
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_EQ(BoxLog::Texts().size(), 2u);
     EXPECT_EQ(exchanged, (std::vector<DWORD>{10, 10}));
+    EXPECT_FALSE(exchange->IsWindowVisible());
+}
+
+// Where the server's rate gives no unit, or a unit no amount in the edit can
+// make, the exchange says one thing whatever is typed: it is not open here.
+TEST_F(CoinDlgTest, ATableWhoseRateMakesNoUnitSaysItDoesNotExchange) {
+    for (DWORD rate : {DWORD(99), DWORD(0), DWORD(2147483647), DWORD(1000000000)}) {
+        OpenExchange(FALSE, 0, rate);
+        for (const char* amount : {"0", "10", "5000", "9999999"}) {
+            Type(*exchange, IDC_EXCHANGE_AMOUNT, amount);
+            EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  0")
+                << rate << " " << amount;
+            ClickItem(*exchange, IDC_COIN_OK);
+        }
+        EXPECT_EQ(BoxLog::Texts(),
+                  std::vector<std::string>(4, "本桌没有开放游戏豆兑换，不能在这里兑换游戏豆。"))
+            << rate;
+        EXPECT_TRUE(exchanged.empty()) << rate;
+        BoxLog::Texts().clear();
+    }
+    EXPECT_NE(temp.Read("test.log").find("rate 2147483647 gives a unit of 21474836 beans"),
+              std::string::npos);
+    // The largest unit the edit can make still exchanges.
+    OpenExchange(FALSE, 0, 999999999, 10);
+    Type(*exchange, IDC_EXCHANGE_AMOUNT, "9999999");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  1");
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_EQ(exchanged, std::vector<DWORD>{9999999});
+}
+
+// A paste into the amount, pressed as a person presses Ctrl+V: a number goes
+// in, anything else is refused whole and the amount stays as it was.
+TEST_F(CoinDlgTest, APasteIntoTheAmountIsANumberOrNothing) {
+    OpenExchange();
+    const HWND edit = ::GetDlgItem(exchange->GetSafeHwnd(), IDC_EXCHANGE_AMOUNT);
+    auto paste = [&](const char* text) {
+        PutClipboardText(text);
+        ::SetFocus(edit);
+        ::SendMessage(edit, EM_SETSEL, 0, -1);
+        InjectKey(VK_CONTROL, true);
+        InjectKey('V', true);
+        InjectKey('V', false);
+        InjectKey(VK_CONTROL, false);
+        PumpAsApp();
+    };
+    for (const char* refused : {"12.5", "-50", "50个"}) {
+        paste(refused);
+        EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "10") << refused;
+        EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  1") << refused;
+    }
+    paste("250");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "250");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  25");
 }
 
 // Escape is the Cancel of a voluntary exchange, pressed as a person presses
@@ -168,6 +238,41 @@ TEST_F(CoinDlgTest, EscapeClosesTheExchangeAlsoAfterABoxOverIt) {
     ASSERT_TRUE(exchange->IsWindowVisible());
     escape();
     EXPECT_FALSE(exchange->IsWindowVisible()) << "the keyboard came back to the dialog";
+    EXPECT_TRUE(exchanged.empty());
+
+    // The main window is clicked (its close button, say) and asks a question
+    // of its own over the dialog; answered Cancel by Escape, the keyboard is
+    // the dialog's again, not the main window's.
+    OpenExchange();
+    RECT mainRect;
+    mainWnd.GetWindowRect(&mainRect);
+    POINT onMain{mainRect.left, mainRect.top};
+    while (::WindowFromPoint(onMain) != mainWnd.GetSafeHwnd() && onMain.y < mainRect.bottom)
+        onMain.y += 10;
+    Click(onMain);
+    ASSERT_EQ(::GetActiveWindow(), mainWnd.GetSafeHwnd());
+    HWND question = nullptr;
+    forced = false;
+    Script::Run({[&] {
+                     question = ::GetActiveWindow();
+                     InjectKey(VK_ESCAPE, true);
+                     InjectKey(VK_ESCAPE, false);
+                 },
+                 [&] {
+                     forced = true;
+                     ::PostMessage(question, WM_COMMAND, IDCANCEL, 0);
+                 }});
+    clock.SetAutoAdvance(true);
+    const int answer =
+        ShowMessageBox("游戏正在进行中，如果退出游戏，您将被增加断线率并扣分，还继续吗?");
+    clock.SetAutoAdvance(false);
+    Script::Stop();
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(answer, IDCANCEL);
+    ASSERT_TRUE(exchange->IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), exchange->GetSafeHwnd());
+    escape();
+    EXPECT_FALSE(exchange->IsWindowVisible()) << "Escape reached the dialog after the question";
     EXPECT_TRUE(exchanged.empty());
     AfxSetMainWnd(nullptr);
 }
@@ -223,6 +328,18 @@ TEST_F(CoinDlgTest, ACompulsoryExchangeSendsTheAmountNeededRoundedUp) {
     OpenExchange(TRUE, 15);
     EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "15") << "the amount needed is offered";
     Type(*exchange, IDC_EXCHANGE_AMOUNT, "10");
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_NEEDED), "所需财富值:  2") << "what 20 costs";
+    // Told the raised amount and answered Cancel: nothing goes, and the
+    // offer stays the server's.
+    BoxLog::Answer() = IDCANCEL;
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_TRUE(exchanged.empty());
+    EXPECT_TRUE(exchange->m_bCompulsory);
+    EXPECT_TRUE(exchange->IsWindowVisible());
+    PumpPending();
+    EXPECT_TRUE(MainMessages().empty());
+    BoxLog::Texts().clear();
+    BoxLog::Answer() = IDOK;
     ClickItem(*exchange, IDC_COIN_OK);
     // Raised to a whole number of units: nothing was taken off it.
     EXPECT_EQ(BoxLog::Texts(), std::vector<std::string>{"您需要兑换20游戏豆，才可以继续游戏！"});
@@ -333,10 +450,33 @@ TEST_F(CoinDlgTest, EachFigureAndLinkSaysWhatItIs) {
     };
     OpenExchange();
     EXPECT_GT(inked(*exchange, RECT{85, 65, 136, 80}), 15) << "the wealth's caption";
-    EXPECT_GT(inked(*exchange, RECT{265, 65, 316, 80}), 15) << "the beans' caption";
+    EXPECT_GT(inked(*exchange, RECT{240, 65, 289, 80}), 15) << "the beans' caption";
     for (const auto& [where, area] : links)
         EXPECT_GT(inked(*exchange, area), 15) << "the exchange, " << where;
     Save(*exchange, "exchange_face.png");
+
+    // The widest figures a server can send stand whole inside the face, clear
+    // of the frame: ten digits of beans and a signed wealth.
+    OpenExchange(FALSE, 0, kRate, INT_MIN, 2147483647);
+    Save(*exchange, "exchange_wide_figures.png");
+    RECT client;
+    exchange->GetClientRect(&client);
+    auto blackSpan = [&](int from, int to) {
+        std::pair<int, int> span{to, from};
+        for (int y = 65; y < 80; ++y)
+            for (int x = from; x < to; ++x)
+                if (PixelOf(exchange->GetSafeHwnd(), x, y) == 0x000000) {
+                    span.first = std::min(span.first, x);
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    };
+    const auto wealth = blackSpan(137, 210);
+    const auto beans = blackSpan(289, client.right);
+    EXPECT_GE(wealth.second - wealth.first, 50) << "eleven characters of wealth";
+    EXPECT_LT(wealth.second, 200);
+    EXPECT_GE(beans.second - beans.first, 45) << "ten digits of beans";
+    EXPECT_LT(beans.second, client.right - 10) << "clear of the frame";
     OpenCharge(2000, 2);
     for (const auto& [where, area] : links)
         EXPECT_GT(inked(*charge, area), 15) << "the charge, " << where;

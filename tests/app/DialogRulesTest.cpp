@@ -142,10 +142,16 @@ TEST(CoinRules, TooSmallNegativeAndUnitlessAmountsAreRefused) {
         EXPECT_EQ(decision.kind, coin_rules::ExchangeDecision::kTooSmall) << amount;
         EXPECT_STREQ(coin_rules::RefusalText(decision), "请至少兑换10个游戏豆.");
     }
-    const auto unitless = coin_rules::Decide(Request(0, 0, 500));
-    EXPECT_STREQ(coin_rules::RefusalText(unitless), "请至少兑换1个游戏豆.");
-    EXPECT_EQ(coin_rules::Decide(Request(50, 0, 500)).kind, coin_rules::ExchangeDecision::kTooLarge)
-        << "without a unit nothing can be afforded";
+    // No unit (a rate below 100), or one larger than the amount edit can
+    // write: one answer for every amount, not "at least" or "at most".
+    for (DWORD unit : {DWORD(0), DWORD(10000000), DWORD(21474836)})
+        for (int amount : {0, 1, 50, 9999999, INT_MAX})
+            EXPECT_EQ(coin_rules::Decide(Request(amount, unit, 500)).kind,
+                      coin_rules::ExchangeDecision::kClosed)
+                << unit << " " << amount;
+    EXPECT_EQ(coin_rules::Decide(Request(9999999, 9999999, 1)).kind,
+              coin_rules::ExchangeDecision::kSend)
+        << "the largest unit the edit can write";
 }
 
 TEST(CoinRules, TheWealthLimitDoesNotWrapIn32Bits) {
@@ -187,12 +193,29 @@ TEST(CoinRules, ACompulsoryExchangeSendsAtLeastTheAmountNeeded) {
         << "the raised amount meets the wealth limit too";
 }
 
+// The cost line is the charge of what is sent: a unit of wealth for each
+// whole unit of the amount sent, never of the amount as typed.
 TEST(CoinRules, NeededWealthIsWholeUnits) {
-    EXPECT_EQ(coin_rules::NeededWealth(1234, 10), 124);
-    EXPECT_EQ(coin_rules::NeededWealth(1230, 10), 123);
-    EXPECT_EQ(coin_rules::NeededWealth(1234, 0), 123) << "a tenth without a unit";
-    EXPECT_EQ(coin_rules::NeededWealth(0, 10), 0);
-    EXPECT_STREQ(coin_rules::NeededWealthText(100, 20), "所需财富值:  5");
+    EXPECT_EQ(coin_rules::NeededWealth(Request(1234, 10, 500)), 123) << "1230 is sent";
+    EXPECT_EQ(coin_rules::NeededWealth(Request(15, 10, 500)), 1);
+    EXPECT_EQ(coin_rules::NeededWealth(Request(125, 10, 500)), 12);
+    EXPECT_EQ(coin_rules::NeededWealth(Request(0, 10, 500)), 0);
+    EXPECT_EQ(coin_rules::NeededWealth(Request(-30, 10, 500)), 0) << "nothing is sent";
+    EXPECT_EQ(coin_rules::NeededWealth(Request(1234, 0, 500)), 0) << "no exchange, no charge";
+    EXPECT_STREQ(coin_rules::NeededWealthText(Request(100, 20, 500)), "所需财富值:  5");
+    // Whatever is sent, it costs what the line said.
+    for (DWORD unit : {DWORD(1), DWORD(7), DWORD(10), DWORD(100000)})
+        for (int amount : {1, 9, 10, 15, 125, 1234, 99999, 9999999})
+            for (int required : {0, 15, 1235}) {
+                coin_rules::ExchangeRequest request = Request(amount, unit, 1000000);
+                request.compulsory = required > 0;
+                request.required = required;
+                const auto decision = coin_rules::Decide(request);
+                if (decision.kind == coin_rules::ExchangeDecision::kSend) {
+                    EXPECT_EQ(coin_rules::NeededWealth(request), decision.figure / unit)
+                        << unit << " " << amount << " " << required;
+                }
+            }
 }
 
 TEST(HistoryPages, NumbersAreWrittenInTenThousandsAndHundredMillions) {

@@ -69,8 +69,7 @@ TEST_F(WiringTest, TheSettingsDialogEditsTheStoreTheProgramAndTheTableRead) {
     ASSERT_TRUE(PumpUntil([] { return theApp.m_settings.m_nCardOrder == 1; }));
     EXPECT_FALSE(dlg->IsWindowVisible());
     EXPECT_EQ(TableApp().GetCardOrder(), 1);
-    EXPECT_EQ(frame->GetGameWnd()->Viewpoint().nCardOrder, 1)
-        << "the next deal is sorted so too";
+    EXPECT_EQ(frame->GetGameWnd()->Viewpoint().nCardOrder, 1) << "the next deal is sorted so too";
 
     // A second opening replaces the first and shows the stored order.
     frame->SendMessage(WM_SKIN_USERBUTTON, CMainFrame::kSettings, 0);
@@ -140,6 +139,38 @@ TEST_F(WiringTest, TheClientsCoinRequestsOpenTheCoinDialogsOverTheTable) {
     EXPECT_EQ(TheGameAppLink().GetExchange(), nullptr);
     EXPECT_EQ(TheGameAppLink().GetCharge(), nullptr);
     EXPECT_EQ(TheGameAppLink().GetMagnifier(), nullptr);
+}
+
+// The server's exchange figures as they come over the wire: an amount
+// needed that the amount edit cannot write, and a rate whose unit no amount
+// typed can make, are each told plainly, never wrapped or contradicted.
+TEST_F(WiringTest, TheServersExchangeFiguresAreToldAsTheyAre) {
+    Start();
+    const std::vector<int> ids = host->ClientIds();
+    ASSERT_EQ(ids.size(), 1u);
+    auto words = [](std::initializer_list<DWORD> values) {
+        std::vector<BYTE> payload;
+        for (DWORD value : values)
+            for (int shift = 0; shift < 32; shift += 8)
+                payload.push_back(BYTE(value >> shift));
+        return payload;
+    };
+    ASSERT_TRUE(host->SendFrameTo(ids[0], 0x23B, words({3000000000u, 0})));
+    ASSERT_TRUE(PumpUntil([] { return !boxes().empty(); })) << Log();
+    EXPECT_EQ(boxes(), std::vector<std::string>{"服务器要求兑换3000000000个游戏豆，超出了一次最多能"
+                                                "兑换的9999999个，无法兑换！"});
+    EXPECT_EQ(TheGameAppLink().GetExchange(), nullptr) << "no dialog offers a wrapped amount";
+    EXPECT_TRUE(Logged("the server asks for 3000000000 beans")) << Log();
+
+    boxes().clear();
+    ASSERT_TRUE(host->SendFrameTo(ids[0], 0x23D, words({2147483647u})));
+    ASSERT_TRUE(host->SendFrameTo(ids[0], 0x23B, words({100, 0})));
+    ASSERT_TRUE(PumpUntil([] { return TheGameAppLink().GetExchange() != nullptr; })) << Log();
+    CExchangeCoinDlg* exchange = TheGameAppLink().GetExchange();
+    EXPECT_EQ(TextOf(*exchange, IDC_EXCHANGE_AMOUNT), "100");
+    ClickItem(*exchange, IDC_COIN_OK);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"本桌没有开放游戏豆兑换，不能在这里兑换游戏豆。"});
+    EXPECT_EQ(CountReceived(0x23C), 0) << "no exchange was asked of the server";
 }
 
 TEST_F(WiringTest, ALineArrivingInTheChatPaneReachesTheChatControlThroughTheTable) {

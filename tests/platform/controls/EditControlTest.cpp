@@ -5,6 +5,8 @@
 #include "tests/support/DialogFixture.h"
 
 #include "platform/controls/EditText.h"
+#include "platform/display/WindowSurfaces.h"
+#include "tests/support/ClipboardText.h"
 
 using namespace platform_test;
 using platform::EditText;
@@ -73,6 +75,11 @@ protected:
         log.clear();
     }
     std::string Text() const { return TextOf(edit.m_hWnd); }
+    static void ControlKey(UINT letter) {
+        platform::InjectKey(VK_CONTROL, true);
+        Key(letter);
+        platform::InjectKey(VK_CONTROL, false);
+    }
     std::pair<int, int> Selection() const {
         int start = 0, end = 0;
         edit.GetSel(start, end);
@@ -165,14 +172,35 @@ TEST_F(EditControlTest, PasswordKeepsTheTextButDrawsStars) {
 
 TEST_F(EditControlTest, NumberOnlyAndReadOnlyRefuseTyping) {
     Make(ES_AUTOHSCROLL | ES_NUMBER);
+    platform::WindowSurfaces* surfaces = platform::GetWindowSurfaces();
+    ASSERT_NE(surfaces, nullptr);
+    const int beepsBefore = surfaces->BeepCount();
     Type(("1a2-" + kChinese + "3").c_str());
     PumpInput();
     EXPECT_EQ(Text(), "123");
+    EXPECT_EQ(surfaces->BeepCount() - beepsBefore, 4) << "a, -, and each Chinese character";
+
+    // A paste is taken whole or refused whole: with its other characters
+    // dropped "12.5" would be 125 and "-50" 50.
+    for (const char* refused : {"12.5", "-50", "7 8", "1e3"}) {
+        PutClipboardText(refused);
+        const int beeps = surfaces->BeepCount();
+        edit.SetSel(0, -1);
+        ControlKey('V');
+        PumpInput();
+        EXPECT_EQ(Text(), "123") << refused;
+        EXPECT_EQ(surfaces->BeepCount(), beeps + 1) << refused;
+    }
+    PutClipboardText("4560\r\nnext line");
+    edit.SetSel(3, 3);
+    ControlKey('V');
+    PumpInput();
+    EXPECT_EQ(Text(), "1234560") << "digits up to the line's end go in";
     edit.SetReadOnly(TRUE);
     Type("4");
     Key(VK_BACK);
     PumpInput();
-    EXPECT_EQ(Text(), "123");
+    EXPECT_EQ(Text(), "1234560");
 }
 
 TEST_F(EditControlTest, WithoutAutoScrollTheTextStopsAtTheBoxEdge) {
@@ -209,6 +237,34 @@ TEST_F(EditControlTest, CaretBlinksOnTheSteppedClock) {
     EXPECT_GT(on, 0);
     EXPECT_EQ(off, 0);
     EXPECT_EQ(caretInk(), on);
+}
+
+// Ctrl with C, X, V and A as a person presses them: the keys, not the
+// edit's messages.
+TEST_F(EditControlTest, ControlKeysCopyCutPasteAndSelectAll) {
+    Type("hello world");
+    PumpInput();
+    ControlKey('A');
+    PumpInput();
+    EXPECT_EQ(Selection(), std::make_pair(0, 11));
+    edit.SetSel(0, 5);
+    ControlKey('C');
+    PumpInput();
+    EXPECT_EQ(ClipboardText(), "hello");
+    edit.SetSel(5, 11);
+    ControlKey('X');
+    PumpInput();
+    EXPECT_EQ(Text(), "hello");
+    EXPECT_EQ(ClipboardText(), " world");
+    edit.SetSel(0, 0);
+    ControlKey('V');
+    PumpInput();
+    EXPECT_EQ(Text(), " worldhello");
+    // Without Ctrl the letters are only typed (by the text input), and a
+    // released Ctrl does not linger.
+    Key('V');
+    PumpInput();
+    EXPECT_EQ(Text(), " worldhello");
 }
 
 TEST_F(EditControlTest, CopyAndPasteGoThroughTheClipboard) {

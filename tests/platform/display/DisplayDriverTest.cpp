@@ -2,6 +2,7 @@
 // loop, the clipboard, the cursor and the sound output ask of the installed
 // driver, and the window queries a driver reads windows through.
 
+#include "tests/support/ClipboardText.h"
 #include "tests/support/MessageLog.h"
 
 #include "platform/CodePage.h"
@@ -114,27 +115,6 @@ protected:
         SetDisplayDriver(nullptr);
     }
 };
-
-std::string ClipboardText() {
-    if (!OpenClipboard(nullptr))
-        return "<not open>";
-    HANDLE data = GetClipboardData(CF_TEXT);
-    std::string text = data ? static_cast<const char*>(GlobalLock(data)) : "<none>";
-    if (data)
-        GlobalUnlock(data);
-    CloseClipboard();
-    return text;
-}
-
-void PutClipboardText(const std::string& gbk) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, gbk.size() + 1);
-    memcpy(GlobalLock(block), gbk.c_str(), gbk.size() + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
 
 TEST_F(DisplayDriverTest, TheTreeTellsTheDriverOfWindowsAndWindowDcsComeFromIt) {
     RecordingWnd top;

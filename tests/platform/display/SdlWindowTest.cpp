@@ -5,8 +5,10 @@
 // right client point, and the X screen, read back from the root window, shows
 // what the window drew, cut to its window region.
 
+#include "tests/support/ClipboardText.h"
 #include "tests/support/MessageLog.h"
 
+#include "platform/controls/Controls.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/display/Display.h"
 #include "platform/system/EventLoop.h"
@@ -199,11 +201,22 @@ TEST_F(SdlWindowTest, AHiddenWindowHandsTheKeyboardBackToItsOwner) {
     owner.DestroyWindow();
 }
 
+// A key pressed and released at the X server, with a modifier held around it.
+void PressAtServer(Display* x, KeySym key, KeySym with = NoSymbol) {
+    if (with != NoSymbol)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, with), True, 0);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), True, 0);
+    XTestFakeKeyEvent(x, XKeysymToKeycode(x, key), False, 20);
+    if (with != NoSymbol)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, with), False, 0);
+    XFlush(x);
+}
+
 // The steps of a person at a modal box, run from a thread timer inside the
 // box's loop: the desktop hands the keyboard to the window the box waits
-// over (as it does when a tip of that window goes, with no window manager),
-// then Escape is typed at the X server. A box that lost the keyboard is
-// ended with OK after a while, so the test ends either way.
+// over, when one is named (as it does when a tip of that window goes, with no
+// window manager), then Escape is typed at the X server. A box that lost the
+// keyboard is ended with OK after a while, so the test ends either way.
 struct BoxSteps {
     static BoxSteps* now;
     Display* x = nullptr;
@@ -216,13 +229,11 @@ struct BoxSteps {
         ++ticks;
         if (step == 0) {
             box = GetActiveWindow();
-            SDL_SetWindowInputFocus(owner);
+            if (owner)
+                SDL_SetWindowInputFocus(owner);
             step = 1;
-        } else if (step == 1 && (SDL_GetKeyboardFocus() == owner || ticks > 100)) {
-            const KeyCode escape = XKeysymToKeycode(x, XK_Escape);
-            XTestFakeKeyEvent(x, escape, True, 0);
-            XTestFakeKeyEvent(x, escape, False, 20);
-            XFlush(x);
+        } else if (step == 1 && (!owner || SDL_GetKeyboardFocus() == owner || ticks > 100)) {
+            PressAtServer(x, XK_Escape);
             step = 2;
         } else if (step == 2 && ticks > 300 && IsWindow(box)) {
             PostMessage(box, WM_COMMAND, IDOK, 0);
@@ -251,6 +262,78 @@ TEST_F(SdlWindowTest, AModalBoxKeepsTheKeyboardWhenTheWindowItWaitsOverIsGivenIt
     XCloseDisplay(steps.x);
     EXPECT_EQ(steps.step, 2) << "the box never had to be ended by hand";
     EXPECT_EQ(answer, IDCANCEL) << "Escape reached the box";
+    owner.DestroyWindow();
+}
+
+// Keys pressed at the X server, as a person presses them at a dialog over a
+// main window: Ctrl+V pastes into the dialog's edit; then the main window is
+// clicked and asks a question of its own, answered with Escape, and the next
+// Escape is the dialog's again, not the main window's.
+
+TEST_F(SdlWindowTest, ADialogTakesCtrlVAndHasTheKeyboardBackAfterItsOwnersQuestion) {
+    std::vector<Delivered> log;
+    PaintedWnd owner, dialog;
+    owner.log = &log;
+    dialog.log = &log;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 50, 50, 300, 200,
+                               nullptr, nullptr));
+    ASSERT_TRUE(dialog.CreateEx(0, nullptr, "dialog", WS_POPUP | WS_VISIBLE, 400, 90, 200, 150,
+                                owner.m_hWnd, nullptr));
+    CEdit edit;
+    ASSERT_TRUE(
+        edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, {10, 10, 180, 32}, &dialog, 7));
+    SDL_Window* ownerNative = NativeWindowTitled("owner");
+    SDL_Window* dialogNative = NativeWindowTitled("dialog");
+    ASSERT_NE(ownerNative, nullptr);
+    ASSERT_NE(dialogNative, nullptr);
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    SDL_SetWindowInputFocus(dialogNative);
+    ASSERT_TRUE(
+        SettleUntil(owner, log, 100, [&] { return SDL_GetKeyboardFocus() == dialogNative; }));
+    edit.SetFocus();
+
+    const char pasted[] = "pasted 12";
+    PutClipboardText(pasted);
+    PressAtServer(x, XK_v, XK_Control_L);
+    auto editText = [&] {
+        char text[64] = {};
+        edit.GetWindowText(text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_TRUE(SettleUntil(owner, log, 100, [&] { return editText() == pasted; })) << editText();
+    edit.DestroyWindow();
+
+    // The owner is clicked (its close button, say) and asks.
+    XTestFakeMotionEvent(x, -1, 150, 150, 0);
+    XTestFakeButtonEvent(x, 1, True, 0);
+    XTestFakeButtonEvent(x, 1, False, 20);
+    XFlush(x);
+    ASSERT_TRUE(SettleUntil(owner, log, 100, [&] { return GetActiveWindow() == owner.m_hWnd; }));
+    BoxSteps steps;
+    steps.x = x;
+    BoxSteps::now = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &BoxSteps::Tick);
+    const int answer = MessageBox(owner.m_hWnd, "Leave?", "box", MB_OKCANCEL);
+    KillTimer(nullptr, timer);
+    BoxSteps::now = nullptr;
+    EXPECT_EQ(steps.step, 2) << "the box never had to be ended by hand";
+    EXPECT_EQ(answer, IDCANCEL);
+
+    EXPECT_TRUE(SettleUntil(owner, log, 100, [&] {
+        return SDL_GetKeyboardFocus() == dialogNative;
+    })) << "the desktop's keyboard went back to the dialog";
+    log.clear();
+    PressAtServer(x, XK_Escape);
+    auto escapeAt = [&](HWND hwnd) {
+        return std::any_of(log.begin(), log.end(), [&](const Delivered& d) {
+            return d.hwnd == hwnd && d.message == WM_KEYDOWN && d.wParam == VK_ESCAPE;
+        });
+    };
+    EXPECT_TRUE(SettleUntil(owner, log, 100, [&] { return escapeAt(dialog.m_hWnd); }));
+    EXPECT_FALSE(escapeAt(owner.m_hWnd));
+    XCloseDisplay(x);
+    dialog.DestroyWindow();
     owner.DestroyWindow();
 }
 

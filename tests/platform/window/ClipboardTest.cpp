@@ -3,6 +3,7 @@
 #include "platform/window/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/ClipboardText.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,13 @@
 
 namespace {
 
+using platform_test::ClipboardText;
+
 HGLOBAL TextBlock(const std::string& text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
     GlobalUnlock(block);
     return block;
-}
-
-std::string ClipboardText() {
-    if (!OpenClipboard(nullptr))
-        return "<not open>";
-    HANDLE data = GetClipboardData(CF_TEXT);
-    std::string text = data ? static_cast<const char*>(GlobalLock(data)) : "<none>";
-    if (data)
-        GlobalUnlock(data);
-    CloseClipboard();
-    return text;
 }
 
 TEST(ClipboardTest, TextGoesRoundAndAnEmptiedClipboardHoldsNothing) {
