@@ -222,7 +222,8 @@ def check(root):
 # where a declaration begins, a class or struct named before its body, and a
 # namespace opened (named, nested as a::b, or anonymous).
 SIGNATURE = re.compile(r"(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
-                       r"|if|for|while|switch)\b)[A-Za-z_][\w:<>,\s\*&~]*?\b((?:\w+::)*~?\w+)\s*\(")
+                       r"|if|for|while|switch)\b)(?:[A-Za-z_][\w:<>,\s\*&~]*?\b)??"
+                       r"((?:\w+::)*~?\w+)\s*\(")
 CLASS_HEAD = re.compile(r"(?:^|;|(?<!enum)\s)(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)"
                         r"\s*(?:final\s*)?(?::[^;]*)?$")
 NAMESPACE_HEAD = re.compile(r"(?:^|[;\s])(?:inline\s+)?namespace\b\s*((?:\w+\s*::\s*)*\w+)?\s*$")
@@ -338,13 +339,14 @@ class Scopes:
         return at
 
     def signatures(self):
-        """Each function named where a declaration begins at namespace scope
-        (once, however many starts reach it), as a match."""
+        """Each function named where a declaration begins at namespace scope,
+        as a match: once, with its name whole (Class::Class, a return type on
+        a line of its own), however many starts reach its parameters."""
         seen = set()
         for start in sorted(set(self.starts)):
             match = SIGNATURE.match(self.code, start)
-            if match and match.start(1) not in seen:
-                seen.add(match.start(1))
+            if match and match.end() not in seen:
+                seen.add(match.end())
                 yield match
 
 

@@ -187,7 +187,9 @@ class LayeringCheckTest(unittest.TestCase):
                    "extern \"C\" {\nvoid ReadTraceSettings() {}\n}\n"  # 42
                    "namespace table {\nnamespace {\nvoid ReportCaughtFailure(int, const char*) {}\n"
                    "}\nclass TraceCapture {\n    int Lines() const { return 1; }\n};\n}\n"
-                   "void Report(int channel) {\n    ReportCaughtFailure(channel, nullptr);\n}\n")
+                   "void Report(int channel) {\n    ReportCaughtFailure(channel, nullptr);\n}\n"
+                   "platform::TraceCapture::TraceCapture(int) {}\n"  # 55
+                   "bool\nplatform::AreAssertsLive(int) {\n    return true;\n}\n")  # 56, 57
         # Beside its declaration each form is where it belongs.
         self.write("platform/system/Trace.cpp",
                    '#include "platform/system/Trace.h"\n'
@@ -199,12 +201,13 @@ class LayeringCheckTest(unittest.TestCase):
                            (20, "TraceCapture::Lines"), (23, "platform::AreAssertsLive"),
                            (26, "platform::TraceCapture::Count"), (29, "ReportCaughtFailure"),
                            (31, "detail::ThreadCpuMicroseconds"), (37, "ThreadCpuMicroseconds"),
-                           (42, "ReadTraceSettings")]:
+                           (42, "ReadTraceSettings"), (55, "platform::TraceCapture::TraceCapture"),
+                           (57, "platform::AreAssertsLive")]:
             self.assertIn(f"table/client/ReceiveGate.cpp:{line}: defines {name}, declared in "
                           "platform/system/Trace.h: table/client/ lies above platform/system/",
                           output)
         # The file's own helpers, a call and a class of the table's own are no definition.
-        self.assertEqual(output.count(" defines "), 9, output)
+        self.assertEqual(output.count(" defines "), 11, output)
         self.assertNotIn("Trace.cpp", output)
 
     def test_definition_above_a_declaration_reached_through_headers_is_refused(self):
