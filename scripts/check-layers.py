@@ -21,8 +21,8 @@ member or a free function that a header of a lower folder declares, whether
 the source includes that header directly or through other headers (the lower
 folder would then need the higher one to link), and whether the definition is
 written bare, inside its namespace or qualified by it (platform::Trace); a
-helper in the source's anonymous namespace is its own. The few kept on purpose are
-named in KEPT_ABOVE_DECLARATION with their reason.
+helper in the source's anonymous namespace is its own. The few kept on
+purpose are named in KEPT_ABOVE_DECLARATION with their reason.
 
 Usage: check-layers.py [--root DIR]   (DIR defaults to the repository root)
 Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
@@ -364,10 +364,9 @@ def declarations(path):
 
 
 def definitions(code):
-    """(line, name, namespaces) of every function defined at namespace scope
-    in a source, bare, inside its namespace or qualified by it, outside its
-    anonymous namespace; a member as Class::name; with the namespaces the
-    source names."""
+    """(line, name) of every function defined at namespace scope in a source
+    (bare, inside its namespace or qualified by it), outside its anonymous
+    namespace, a member as Class::name; and the namespaces the source names."""
     scopes = Scopes(code)
     found = []
     for match in scopes.signatures():
