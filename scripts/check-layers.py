@@ -19,8 +19,10 @@ folder of it and include only each other.
 A link runs up as surely as an include: a source may not define a class's
 member or a free function that a header of a lower folder declares, whether
 the source includes that header directly or through other headers (the lower
-folder would then need the higher one to link). The few kept on purpose are
-named in KEPT_ABOVE_DECLARATION with their reason.
+folder would then need the higher one to link), and whether the definition is
+written bare, inside its namespace or qualified by it (platform::Trace); a
+helper in the source's anonymous namespace is its own. The few kept on
+purpose are named in KEPT_ABOVE_DECLARATION with their reason.
 
 Usage: check-layers.py [--root DIR]   (DIR defaults to the repository root)
 Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
@@ -216,13 +218,17 @@ def check(root):
     return problems
 
 
-# At the start of a line: a class or struct declared (not only named), and a
-# name followed by its parameters (a function, or a member as Class::name).
-DECLARED_CLASS = re.compile(r"^(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{]",
-                            re.M)
-SIGNATURE = re.compile(r"^(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
-                       r"|if|for|while|switch)\b)[A-Za-z_][\w:<>,\s\*&~]*?\b((?:\w+::)*~?\w+)\s*\(",
-                       re.M)
+# A name followed by its parameters (a function, or a member as Class::name)
+# where a declaration begins, a class or struct named before its body, and a
+# namespace opened (named, nested as a::b, or anonymous).
+SIGNATURE = re.compile(r"(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
+                       r"|if|for|while|switch)\b)(?:[A-Za-z_][\w:<>,\s\*&~]*?\b)??"
+                       r"((?:\w+::)*~?\w+)\s*\(")
+CLASS_HEAD = re.compile(r"(?:^|;|(?<!enum)\s)(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)"
+                        r"\s*(?:final\s*)?(?::[^;]*)?$")
+NAMESPACE_HEAD = re.compile(r"(?:^|[;\s])(?:inline\s+)?namespace\b\s*((?:\w+\s*::\s*)*\w+)?\s*$")
+EXTERN_HEAD = re.compile(r"(?:^|[;\s])extern\s*$")  # extern "C" {, its string gone
+BLOCK_MARK = re.compile(r"[{};\n]")
 # Definitions kept above their declaration on purpose: (source, the class
 # whose members it defines, or the free function it defines). Each lies in
 # one library with its declaration (libplatform.so), so its link stays inside.
@@ -239,7 +245,6 @@ KEPT_ABOVE_DECLARATION = {
     ("platform/resources/ResourceIcons.cpp", "LoadCursor"),
     ("platform/resources/IconObject.cpp", "CreateCursor"),
 }
-ANONYMOUS_NAMESPACE = re.compile(r"^namespace\s*\{.*?^\}", re.M | re.S)
 
 
 def rank_of(parts):
@@ -271,35 +276,107 @@ def code_only(text):
     return "\n".join(lines)
 
 
+def without_preprocessor(code):
+    """The code with its preprocessor lines (and their continuations) blanked,
+    its lines kept: a macro's body is no declaration."""
+    lines, directive = [], False
+    for line in code.split("\n"):
+        directive = directive or line.lstrip().startswith("#")
+        lines.append("" if directive else line)
+        directive = directive and line.rstrip().endswith("\\")
+    return "\n".join(lines)
+
+
+class Scopes:
+    """What a source declares where, read by its braces: the places a
+    declaration may begin at namespace scope (in no class, function or other
+    block, whatever the indentation: the start of each unindented line and
+    what follows each brace or semicolon there), the classes declared at
+    namespace scope or in another class, and the namespaces named. What an
+    anonymous namespace holds is the file's own and is left out."""
+
+    def __init__(self, code):
+        self.code = without_preprocessor(code)
+        self.starts, self.classes, self.namespaces = [], set(), set()
+        stack, head = [], 0  # kinds of the open blocks; where the current head began
+        for mark in BLOCK_MARK.finditer(self.code):
+            at, char = mark.start(), mark.group()
+            at_scope = all(kind in ("namespace", "anonymous") for kind in stack)
+            hidden = "anonymous" in stack
+            if char == "{":
+                text = self.code[head:at]
+                named = NAMESPACE_HEAD.search(text) if at_scope else None
+                kind = "other"
+                if named:
+                    kind = "namespace" if named.group(1) else "anonymous"
+                    if named.group(1):
+                        self.namespaces.update(re.split(r"\s*::\s*", named.group(1)))
+                elif at_scope and EXTERN_HEAD.search(text):
+                    kind = "namespace"
+                elif not hidden and all(k in ("namespace", "class") for k in stack):
+                    declared = CLASS_HEAD.search(text)
+                    if declared:
+                        kind = "class"
+                        self.classes.add(declared.group(1))
+                stack.append(kind)
+            elif char == "}":
+                if stack:
+                    stack.pop()
+            elif char == "\n":
+                if at_scope and not hidden and at + 1 < len(self.code) and \
+                        not self.code[at + 1].isspace():
+                    self.starts.append(at + 1)
+                continue
+            head = at + 1
+            if all(kind == "namespace" for kind in stack):
+                self.starts.append(self.skip_space(at + 1))
+        if self.code and not self.code[0].isspace():
+            self.starts.insert(0, 0)
+
+    def skip_space(self, at):
+        while at < len(self.code) and self.code[at].isspace():
+            at += 1
+        return at
+
+    def signatures(self):
+        """Each function named where a declaration begins at namespace scope,
+        as a match: once, with its name whole (Class::Class, a return type on
+        a line of its own), however many starts reach its parameters."""
+        seen = set()
+        for start in sorted(set(self.starts)):
+            match = SIGNATURE.match(self.code, start)
+            if match and match.end() not in seen:
+                seen.add(match.end())
+                yield match
+
+
 @functools.lru_cache(maxsize=None)
 def declarations(path):
-    """The classes and the free functions a header declares at its top level
-    (read once, however many sources include it)."""
+    """The classes, the free functions and the namespaces a header declares at
+    namespace scope (read once, however many sources include it)."""
     try:
         with open(path, encoding="utf-8", errors="replace") as text:
-            code = code_only(text.read())
+            scopes = Scopes(code_only(text.read()))
     except OSError:
-        return set(), set()
-    classes = set(DECLARED_CLASS.findall(code))
-    functions = {name for name in SIGNATURE.findall(code) if "::" not in name}
-    return classes, functions
+        return set(), set(), set()
+    functions = {m.group(1) for m in scopes.signatures() if "::" not in m.group(1)}
+    return scopes.classes, functions, scopes.namespaces
 
 
 def definitions(code):
-    """(line, name) of every function defined at the top level of a source,
-    outside its anonymous namespace; a member as Class::name."""
-    hidden = [(m.start(), m.end()) for m in ANONYMOUS_NAMESPACE.finditer(code)]
+    """(line, name) of every function defined at namespace scope in a source
+    (bare, inside its namespace or qualified by it), outside its anonymous
+    namespace, a member as Class::name; and the namespaces the source names."""
+    scopes = Scopes(code)
     found = []
-    for match in SIGNATURE.finditer(code):
-        if any(start <= match.start() < end for start, end in hidden):
-            continue
+    for match in scopes.signatures():
         # A definition has its body before any semicolon.
-        rest = code[match.end():]
+        rest = scopes.code[match.end():]
         body, stop = rest.find("{"), rest.find(";")
         if body < 0 or (0 <= stop < body):
             continue
-        found.append((code.count("\n", 0, match.start()) + 1, match.group(1)))
-    return found
+        found.append((scopes.code.count("\n", 0, match.start(1)) + 1, match.group(1)))
+    return found, scopes.namespaces
 
 
 def quoted_includes(root, source, raw):
@@ -352,12 +429,18 @@ def check_definitions_point_down(root, source, problems):
             lower.append(("/".join(parts), parts, *declarations(os.path.join(root, *parts))))
     if not lower:
         return
-    for number, name in definitions(code_only(raw)):
-        owner, _, member = name.rpartition("::")
-        owner = owner.rpartition("::")[2]
+    found, namespaces = definitions(code_only(raw))
+    for _, _, _, _, declared in lower:
+        namespaces |= declared
+    for number, name in found:
+        # A name qualified by its namespaces only (platform::Trace) is a free
+        # function; otherwise the last qualifier is its class.
+        *qualifiers, member = name.split("::")
+        owners = [qualifier for qualifier in qualifiers if qualifier not in namespaces]
+        owner = owners[-1] if owners else ""
         if (shown, owner or member) in KEPT_ABOVE_DECLARATION:
             continue
-        for header, parts, classes, functions in lower:
+        for header, parts, classes, functions, _ in lower:
             if (owner and owner in classes) or (not owner and member in functions):
                 problems.append(f"{shown}:{number}: defines {name}, declared in {header}: "
                                 f"{folder_shown(shown.split('/'))} lies above "

@@ -59,6 +59,15 @@ template <typename Next> int EveryBitmap(Next next) {
     return result;
 }
 
+// Reads the GIF codec library class's raw frames to the end. It says "no
+// frame" both at the end and for a refused one: true when no refusal was
+// traced (a refused picture is not read again).
+bool EveryRawFrame(CKNGifTga& gif, const platform::TraceCapture& refusals) {
+    while (gif.GetNextRawFrameData()) {
+    }
+    return refusals.Lines().empty();
+}
+
 // Taken when its section names read back.
 bool Ini(const std::string& path) {
     char names[256] = {};
@@ -110,9 +119,7 @@ const Loader kLoaders[] = {
          return EveryBitmap([&](auto... out) { return gif.GetNextFrame(out...); }) == 2;
      }},
     // Every frame through the GIF codec library's class as bitmaps, then
-    // again from the start as raw frames. It says "no frame" both at the end
-    // and for a refused one: taken when it read to the end with no refusal
-    // traced (a refused picture is not read again).
+    // again from the start as raw frames: taken when both read to the end.
     {"giftga-frames", kPictureCost,
      [](const std::string& path) {
          platform::TraceCapture refusals(platform::TraceChannel::kFiles);
@@ -123,9 +130,16 @@ const Loader kLoaders[] = {
          if (!refusals.Lines().empty())
              return false;
          gif.Reset();
-         while (gif.GetNextRawFrameData()) {
-         }
-         return refusals.Lines().empty();
+         return EveryRawFrame(gif, refusals);
+     }},
+    // The same class's raw frames alone, from the first, as a program that
+    // draws the frames itself takes them: what the bitmaps would refuse
+    // first reaches this road too.
+    {"giftga-raw-frames", kPictureCost,
+     [](const std::string& path) {
+         platform::TraceCapture refusals(platform::TraceChannel::kFiles);
+         CKNGifTga gif;
+         return gif.LoadFile(path.c_str()) == 0 && EveryRawFrame(gif, refusals);
      }},
     {"tga", kPictureCost,
      [](const std::string& path) {

@@ -167,7 +167,8 @@ def registry(depth):
 
 BMP = "knbitmap-bmp bmp-data picture loadimage"
 PIC = "picture image-data"
-GIF_FRAMES = "gif-image gif89-frames giftga-frames"  # the readers that take every frame
+# The readers that take every frame.
+GIF_FRAMES = "gif-image gif89-frames giftga-frames giftga-raw-frames"
 WAV = "sound-buffer direct-wave"
 INI = "ini layout"
 bomb = bmp(16384, 16384, 8, 1, END)  # the 1,080 bytes that once took 1.3 GiB

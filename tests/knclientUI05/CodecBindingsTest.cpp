@@ -253,9 +253,11 @@ TEST(GifTgaBinding, FramesThroughTheLibrary) {
 }
 
 // Whatever the library does, the class holds the frames read since the load
-// or the last Reset to an animation's bounds: a picture of one frame more
-// than an animation may have gives every frame up to the bound, then none,
-// refused once a pass on the files channel; one within them is read whole.
+// or the last Reset to an animation's bounds, as bitmaps and as raw frames
+// alike: a picture of one frame more than an animation may have, or of large
+// frames that together hold more pixels than it may, gives every frame up to
+// the bound, then none, refused once a pass on the files channel; one within
+// them is read whole.
 TEST(GifTgaBinding, FramesHeldToAnAnimationsBounds) {
     const std::vector<COLORREF> colours = {RGB(200, 10, 20), RGB(5, 100, 250)};
     gif_fixture::Builder within(3, 1, colours), past(1, 1, colours);
@@ -263,13 +265,26 @@ TEST(GifTgaBinding, FramesHeldToAnAnimationsBounds) {
         within.Add(gif_fixture::Picture(3, 1, {BYTE(i == 0), BYTE(i == 1), BYTE(i == 2)}));
     for (int i = 0; i <= platform::kMaxAnimationFrames; ++i)
         past.Add(gif_fixture::Picture(1, 1, {1}));
+    // Frames of a megapixel: each far within a picture's bounds, and far
+    // fewer than an animation may have.
+    const int side = 1024;
+    const int fit = int(platform::kMaxAnimationPixels / (side * side));
+    gif_fixture::Builder large(side, side, colours);
+    gif_fixture::Frame frame = gif_fixture::Picture(side, side, {});
+    frame.code = gif_fixture::Compress(std::vector<BYTE>(size_t(side) * side, 1), 8);
+    for (int i = 0; i <= fit; ++i)
+        large.Add(frame);
     struct Case {
         std::string file;
         int frames;
-        bool refused;
+        const char* refusal; // null: read whole
     };
-    for (const Case& c : {Case{within.Finish(), 3, false},
-                          Case{past.Finish(), platform::kMaxAnimationFrames, true}}) {
+    const char* const kTooMany = "GIF frame refused: it has more frames than an animation may";
+    const char* const kTooLarge =
+        "GIF frame refused: its frames hold more pixels than an animation may";
+    for (const Case& c : {Case{within.Finish(), 3, nullptr},
+                          Case{past.Finish(), platform::kMaxAnimationFrames, kTooMany},
+                          Case{large.Finish(), fit, kTooLarge}}) {
         SCOPED_TRACE(c.frames);
         platform::TraceCapture files(platform::TraceChannel::kFiles);
         CKNGifTga gif;
@@ -279,18 +294,16 @@ TEST(GifTgaBinding, FramesHeldToAnAnimationsBounds) {
         gif.Reset();                  // a pass of its own, with bounds of its own
         int raw = 0;
         for (const GifTgaRawFrame* frame; (frame = gif.GetNextRawFrameData()); ++raw) {
-            if (!c.refused) { // frame i has its pixel i set
+            if (!c.refusal) { // frame i has its pixel i set
                 EXPECT_EQ(std::vector<BYTE>(frame->pixels, frame->pixels + 3),
                           std::vector<BYTE>({BYTE(raw == 0), BYTE(raw == 1), BYTE(raw == 2)}));
             }
         }
         EXPECT_EQ(raw, c.frames);
         const std::vector<std::string> refusals = files.Lines();
-        ASSERT_EQ(refusals.size(), c.refused ? 2u : 0u);
+        ASSERT_EQ(refusals.size(), c.refusal ? 2u : 0u);
         for (const std::string& line : refusals)
-            EXPECT_NE(line.find("GIF frame refused: it has more frames than an animation may"),
-                      std::string::npos)
-                << line;
+            EXPECT_NE(line.find(c.refusal), std::string::npos) << line;
     }
 }
 

@@ -160,6 +160,56 @@ class LayeringCheckTest(unittest.TestCase):
         self.assertNotIn("RecordKinds.cpp:4:", output)  # a helper of its own, unseen outside
         self.assertNotIn("ReceiveGate.cpp", output)
 
+    def test_definition_above_its_declaration_is_refused_in_every_form(self):
+        # Declared inside its namespace, one of them indented.
+        self.write("platform/system/Trace.h",
+                   "#pragma once\nnamespace platform {\n\n"
+                   "void ReadTraceSettings();\nbool AreAssertsLive();\n"
+                   "void ReportCaughtFailure(int channel, const char* text);\n"
+                   "class TraceCapture {\npublic:\n"
+                   "    int Lines() const;\n    int Count() const;\n};\n"
+                   "enum class TraceChannel { kRecords };\n\n} // namespace platform\n"
+                   "namespace platform::detail {\n    int ThreadCpuMicroseconds();\n}\n")
+        self.write("table/client/ReceiveGate.cpp",
+                   '#include "platform/system/Trace.h"\n\n'
+                   "namespace {\nvoid ReadTraceSettings() {}\n\nint Depth() {\n    return 0;\n}\n"
+                   "bool AreAssertsLive() { return false; }\n} // namespace\n\n"
+                   "void ReadTraceSettings() {\n    return;\n}\n"  # bare: line 12
+                   "namespace platform {\n\nbool AreAssertsLive() {\n    return true;\n}\n"  # 17
+                   "int TraceCapture::Lines() const { return 0; }\n\n}\n"  # 20
+                   "bool platform::AreAssertsLive() {\n    return true;\n}\n"  # 23
+                   "int platform::TraceCapture::Count() const {\n    return 0;\n}\n"  # 26
+                   "namespace platform { void ReportCaughtFailure(int, const char*) {} }\n"  # 29
+                   "namespace platform {\n    int detail::ThreadCpuMicroseconds() {\n"  # 31
+                   "        ReadTraceSettings();\n        return 0;\n    }\n}\n"
+                   "namespace platform::detail {\nint ThreadCpuMicroseconds(int) {\n"  # 37
+                   "    return 1;\n}\n}\n"
+                   "extern \"C\" {\nvoid ReadTraceSettings() {}\n}\n"  # 42
+                   "namespace table {\nnamespace {\nvoid ReportCaughtFailure(int, const char*) {}\n"
+                   "}\nclass TraceCapture {\n    int Lines() const { return 1; }\n};\n}\n"
+                   "void Report(int channel) {\n    ReportCaughtFailure(channel, nullptr);\n}\n"
+                   "platform::TraceCapture::TraceCapture(int) {}\n"  # 55
+                   "bool\nplatform::AreAssertsLive(int) {\n    return true;\n}\n")  # 56, 57
+        # Beside its declaration each form is where it belongs.
+        self.write("platform/system/Trace.cpp",
+                   '#include "platform/system/Trace.h"\n'
+                   "namespace platform {\nvoid ReadTraceSettings() {}\n}\n"
+                   "bool platform::AreAssertsLive() { return true; }\n")
+        code, output = self.check()
+        self.assertEqual(code, 1, output)
+        for line, name in [(12, "ReadTraceSettings"), (17, "AreAssertsLive"),
+                           (20, "TraceCapture::Lines"), (23, "platform::AreAssertsLive"),
+                           (26, "platform::TraceCapture::Count"), (29, "ReportCaughtFailure"),
+                           (31, "detail::ThreadCpuMicroseconds"), (37, "ThreadCpuMicroseconds"),
+                           (42, "ReadTraceSettings"), (55, "platform::TraceCapture::TraceCapture"),
+                           (57, "platform::AreAssertsLive")]:
+            self.assertIn(f"table/client/ReceiveGate.cpp:{line}: defines {name}, declared in "
+                          "platform/system/Trace.h: table/client/ lies above platform/system/",
+                          output)
+        # The file's own helpers, a call and a class of the table's own are no definition.
+        self.assertEqual(output.count(" defines "), 11, output)
+        self.assertNotIn("Trace.cpp", output)
+
     def test_definition_above_a_declaration_reached_through_headers_is_refused(self):
         self.write("sprite/AppServices.h", '#include "sprite/Lock.h"\nint WriteLog(int);\n')
         self.write("sprite/Lock.h", '#include "sprite/AppServices.h"\nclass CLock {\n};\n')

@@ -384,6 +384,80 @@ TEST_F(GameWndInfoTest, AChipHintsItsFeeOnlyBetweenTheFreeAndTheLargestMultiple)
     }
 }
 
+// A hint tip stands where it hides no button a person may press: its first
+// place (above, reaching right from the button's left edge) taken, it moves
+// to its next (above, reaching left from the right edge), then below the
+// same two ways; where every place hides one it keeps the first.
+TEST_F(GameWndInfoTest, AHintTipWhoseFirstPlaceIsTakenMovesToItsNext) {
+    tagTABLEHEAD& head = board.GetTableHead();
+    head.nBaseMultiple = 2;
+    head.nMaxMultiple = 8;
+    head.nFeePerStep = 10;
+    CBalloonTipWnd& tip = wnd->Info().Tip(kHintTip);
+    // The hovered chip in the table's middle; the other chips, parked aside,
+    // come to take its places one by one.
+    const int hovered = 404;
+    const int takers[] = {401, 402, 408, 416};
+    EnsureButton(hovered);
+    for (int id : takers)
+        EnsureButton(id);
+    const auto put = [&](int id, POINT screen) {
+        POINT client = screen;
+        wnd->ScreenToClient(&client);
+        CSpriteItem* item = wnd->FindItem(id);
+        item->SetPos(client.x, client.y, 0, TRUE);
+        item->Show(TRUE);
+        item->Enable(TRUE);
+        CRect rect = item->GetRect();
+        wnd->ClientToScreen(&rect);
+        return rect;
+    };
+    POINT origin{0, 0};
+    wnd->ClientToScreen(&origin);
+    for (int i = 0; i < 4; ++i)
+        put(takers[i], POINT{origin.x + 10, origin.y + 10 + 50 * i});
+    const CRect button = put(hovered, POINT{origin.x + 450, origin.y + 320});
+    const auto hover = [&] {
+        tip.Hide();
+        wnd->SendMessage(WM_SPRITEBUTTON_HOVER, hovered, 0);
+        EXPECT_TRUE(tip.IsShown());
+        return CRect(tip.GetBodyRect());
+    };
+    const auto hides = [](const CRect& body, const CRect& taker) {
+        CRect overlap;
+        return overlap.IntersectRect(&body, &taker) != FALSE;
+    };
+
+    // The places in turn, each shown once those before it are taken: whether
+    // it stands below the button, and whether it reaches left from its right
+    // edge. A chip then takes the place at its far end, clear of the places
+    // after it.
+    const struct {
+        bool below, leftward;
+    } order[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    std::vector<CRect> taken;
+    CRect first;
+    for (const auto& place : order) {
+        SCOPED_TRACE(taken.size());
+        const CRect body = hover();
+        if (taken.empty()) {
+            first = body;
+            ASSERT_GT(body.Width(), button.Width() + 8) << "a chip can take one place alone";
+        }
+        EXPECT_EQ(place.leftward ? body.right : body.left,
+                  place.leftward ? button.right : button.left);
+        EXPECT_TRUE(place.below ? body.top > button.bottom : body.bottom < button.top);
+        for (const CRect& taker : taken)
+            EXPECT_FALSE(hides(body, taker));
+        if (taken.size() == 2)
+            SaveAround("hint_tip_next_place.png", body);
+        const POINT farEnd{place.leftward ? body.left : body.right - 4, body.top + 2};
+        taken.push_back(put(takers[taken.size()], farEnd));
+        ASSERT_TRUE(hides(body, taken.back()));
+    }
+    EXPECT_EQ(hover(), first) << "every place hides a chip: the first";
+}
+
 TEST_F(GameWndInfoTest, UserColumnsAndTheBeanFigureFollowTheSeats) {
     strcpy(client.m_szUserName, "me");
     Seat(0, "me", "桌上的我");

@@ -66,14 +66,19 @@ TEST_F(ReceiveGateTest, TheSocketReadsOnlyWhileNoReasonHoldsTheGate) {
     platform_test::PumpPending();
     EXPECT_EQ(reading, std::vector<BOOL>{TRUE});
 
-    // A table gone mid-presentation lets every reason go at once.
+    // A table gone mid-presentation lets every reason go at once; reading
+    // resumes from the loop here too (the table may be going from deep in an
+    // animation's end), once however often it is let go.
     gate.Hold(CReceiveGate::kStartUp);
     gate.Hold(CReceiveGate::kRecord);
+    reading.clear();
+    gate.ReleaseAbandoned();
     gate.ReleaseAbandoned();
     EXPECT_FALSE(gate.IsHeld());
     EXPECT_FALSE(gate.IsHeld(CReceiveGate::kStartUp));
+    EXPECT_TRUE(reading.empty()) << "read on the stack that let the gate go";
     platform_test::PumpPending();
-    EXPECT_EQ(reading.back(), TRUE);
+    EXPECT_EQ(reading, std::vector<BOOL>{TRUE});
 }
 
 TEST_F(ReceiveGateTest, ARecordsReleaseIsGivenOnceAndEndsOnlyItsOwnHold) {
