@@ -1421,6 +1421,13 @@ protected:
             cuedGame = game;
             Cue();
         }
+        // Once a game while a partner's cards lie open the person looks at
+        // the reel again, its page and the cue buttons both up.
+        if (state == kStatePlay && reelByCuesGame != game && mask != 0 && CueButtonShown()) {
+            reelByCuesGame = game;
+            if (PressToOpen(kCmdReel))
+                LookAtPane(kReelPaneSprite, "an open reel while the cue buttons stand");
+        }
     }
     // At a new table, as soon as it shows, and again after a reconnect, the
     // person opens the betting (and closes it) and the exchange.
@@ -2049,7 +2056,7 @@ protected:
     bool coinLookDue = false, coinLookAfterReconnect = false;
     int reconnects = 0;
     bool takingBack = false; // my seat came back in trusteeship, not yet taken back
-    int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1;
+    int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1, reelByCuesGame = -1;
     POINT lastMouse{-1, -1};
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
@@ -2120,6 +2127,7 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "the result of a draw",
                             "the score history opened",
                             "the reel pane opened",
+                            "an open reel while the cue buttons stand",
                             "the last cards pane opened",
                             "the betting opened at a new table",
                             "the exchange opened at a new table",

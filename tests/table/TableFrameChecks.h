@@ -229,8 +229,14 @@ public:
         return faults;
     }
 
-    // 8. Nothing lies over an open reel but the table's buttons, which stay
-    // where a person presses them: no notice, text, mark, clock or pane.
+    // 8. Nothing lies over an open reel but the table's own buttons along its
+    // edges (trusteeship, the score history, the panes, the sound, the
+    // magnifier, the betting, the exchange), which stay where a person
+    // presses them: no notice, text, mark, clock or pane, and none of the
+    // buttons of the table's middle (the plays, the answers, the cues, the
+    // starts and chips), shown enabled or greyed. Only a table too low for
+    // the reel above my play (its top at the table's top) leaves my buttons
+    // standing over it.
     std::vector<std::string> ReelUncovered() {
         std::vector<std::string> faults;
         for (size_t k = 0; k < m_order.size(); ++k) {
@@ -238,9 +244,11 @@ public:
             if (reel == nullptr || reel->nId != kReelPaneId)
                 continue;
             const CRect page = AreaOf(m_order[k]);
+            const bool tooLow = page.top <= m_frame.Client().top;
             for (size_t later = k + 1; later < m_order.size(); ++later) {
                 const PaintedEntry& e = m_order[later];
-                if (e.sprite != nullptr && !(AreaOf(e) & page).IsRectEmpty())
+                const bool mayStand = IsEdgeButton(e) || (tooLow && e.item != nullptr);
+                if (!mayStand && !(AreaOf(e) & page).IsRectEmpty())
                     faults.push_back(Name(e) + " at " + Box(AreaOf(e)) +
                                      " drawn over the open reel at " + Box(page));
             }
@@ -289,6 +297,13 @@ public:
         return "";
     }
 
+    // The table's own buttons along its edges, against those of its middle.
+    static bool IsEdgeButton(const PaintedEntry& e) {
+        if (e.item == nullptr)
+            return false;
+        const int id = e.item->GetId();
+        return (id >= kCmdTrust && id <= kCmdMagnifOpen) || id == kCmdTakeChance;
+    }
     static bool IsSeatPicture(const SPRITEINFO* s) { return IsSeatPicture(s->nId); }
     static bool IsSeatPicture(int id) {
         return (id >= kTrustMark && id < int(kReadyMark) + kSeatCount) ||
