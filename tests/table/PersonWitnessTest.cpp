@@ -1451,8 +1451,18 @@ protected:
             PressToOpen(kCmdTakeChance);
         }
         const int exchanges = app.exchanges;
-        if (PressToOpen(kCmdExchange) && app.exchanges != exchanges)
+        if (PressToOpen(kCmdExchange) && app.exchanges != exchanges) {
             ++phase["the exchange opened" + when];
+            // The server takes the exchange the dialog sends: its mark plays
+            // at my seat, over the table as it stands.
+            inbox.push_back({{}, nullptr, [this] {
+                                 client.OnExchangedGameCoinSuccess(const_cast<char*>("me"), 100000,
+                                                                   0);
+                                 if (frames->Take() && frames->Playing(kExchangeSprite) != nullptr)
+                                     ++phase["an exchange's mark at my seat"];
+                                 CheckFrame(true);
+                             }});
+        }
     }
     // The pane a button opened shows; the frame with it is checked.
     void LookAtPane(int sprite, const char* name) {
@@ -2197,7 +2207,8 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a hint tip looked at",
                             "a result's table looked at",
                             "an open reel looked at while the table plays",
-                            "a table dissolved behind its result"};
+                            "a table dissolved behind its result",
+                            "an exchange's mark at my seat"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

@@ -161,9 +161,9 @@ public:
     // 6. Each taken seat's face and name lines read as its plate draws them
     // on the background: where the frame differs from the background there,
     // only what plays on the plate for a moment may lie (a mark's flash, the
-    // exchange coin, the level-up; the clock on my own face), or what passes
-    // (a card or text in flight, a notice rising, a pane the person opened).
-    // No mark or pane, the seat's own neither, in any phase.
+    // level-up; the clock on my own face), or what passes (a card or text in
+    // flight, a notice rising, a pane the person opened). No mark, pane or
+    // banner (the exchange's neither), the seat's own neither, in any phase.
     struct Plate {
         int view;
         CRect face, name;
@@ -416,8 +416,8 @@ private:
         return "";
     }
     // What plays on a seat's plate for a moment: over the whole plate the
-    // flash a mark starts there; over its face the exchange coin, the
-    // level-up and on my own face the turn clock.
+    // flash a mark starts there; over its face the level-up and on my own
+    // face the turn clock.
     bool StandsOnPlate(const PaintedEntry& e, int view, bool name) {
         const SPRITEINFO* s = e.sprite;
         if (s == nullptr)
@@ -427,7 +427,7 @@ private:
             return true;
         if (name)
             return false;
-        const bool overPlate = id == kExchangeSprite || id == kUpgradeSprite;
+        const bool overPlate = id == kUpgradeSprite;
         const bool myClock = view == 0 && (id == kClockSprite || id == kClockCounterSprite);
         return overPlate || myClock;
     }
