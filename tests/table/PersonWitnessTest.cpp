@@ -517,6 +517,13 @@ protected:
                 }
                 lastId = LoadRecordInt(next.record.data(), 0);
                 truth = next.truth;
+                leavingView = -1;
+                if (lastId == kMsgPlay && next.record.size() >= sizeof(tagPLAYMSG)) {
+                    tagPLAYMSG play;
+                    memcpy(&play, next.record.data(), sizeof play);
+                    if (play.nType & (kActionTakeOut | kActionShao) && IsSeat(play.nSeat))
+                        leavingView = wnd->Viewpoint().ViewOf(play.nSeat);
+                }
                 ++recordsSeen;
                 CountPhases(next.record);
                 client.OnGameMsg(int(next.record.size()), next.record.data());
@@ -535,6 +542,7 @@ protected:
             }
             StepClock();
             waited += kTickMs;
+            CheckPlayLeavingItsSeat();
             if (wnd->CardsMoving())
                 WhilePresenting();
             // Cards in flight are looked at once a record, on their way.
@@ -735,6 +743,21 @@ protected:
                   At(Seen()) + "the balloon at " + FrameChecks::Box(body) + " covers" + over);
         ++phase["the balloon of a saved picture"];
         tip.Hide();
+    }
+    // While a seat's play and its burn's banners leave it, tick by tick:
+    // none of them lies on the seat's face or names (check 16).
+    void CheckPlayLeavingItsSeat() {
+        if (lastId != kMsgPlay || leavingView < 0)
+            return;
+        const bool burning = frames->Playing(kBurnOneSprite) != nullptr ||
+                             frames->Playing(kBurnTwoSprite) != nullptr ||
+                             frames->Playing(kBurnThreeSprite) != nullptr;
+        if (!burning && !wnd->CardsMoving())
+            return;
+        if (frames->Take())
+            CountFrameFaults(checks[16], frames->PlatesReadable(Plates(), leavingView));
+        if (burning)
+            ++phase["a burn's banners leave the burner's plate"];
     }
     void CheckCardsInFlight() {
         if (frames->Take())
@@ -2098,7 +2121,9 @@ protected:
     bool dissolved = false;
     int gamesWanted = 0;
     bool endInTrust = false, leftToTheTable = false;
-    size_t leftAt = SIZE_MAX; // what my client had sent when it heard the table was gone
+    size_t leftAt = SIZE_MAX;
+    int leavingView = -1; // the view of the seat whose play is presented, -1 for none // what my
+                          // client had sent when it heard the table was gone
     int sinceTick = 0;
     int heldMs = 0;
     int silentMs = 0; // how long my hand without a 3 has stood at a silent table
@@ -2208,7 +2233,8 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "a result's table looked at",
                             "an open reel looked at while the table plays",
                             "a table dissolved behind its result",
-                            "an exchange's mark at my seat"};
+                            "an exchange's mark at my seat",
+                            "a burn's banners leave the burner's plate"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

@@ -164,11 +164,15 @@ public:
     // level-up; the clock on my own face), or what passes (a card or text in
     // flight, a notice rising, a pane the person opened). No mark, pane or
     // banner (the exchange's neither), the seat's own neither, in any phase.
+    // What a seat lays and its burn's banners leave from beside its plate
+    // (the view leaving, when one does): over it they do not pass, not even
+    // on their first tick.
     struct Plate {
         int view;
         CRect face, name;
     };
-    std::vector<std::string> PlatesReadable(const std::vector<Plate>& plates) {
+    std::vector<std::string> PlatesReadable(const std::vector<Plate>& plates,
+                                            int leavingView = -1) {
         std::vector<std::string> faults;
         const CRect client = m_frame.Client();
         auto* back = static_cast<CMemDC*>(m_wnd.GetBackgroundDC());
@@ -181,8 +185,9 @@ public:
                     std::string over;
                     for (size_t k = 0; k < m_order.size(); ++k) {
                         const PaintedEntry& e = m_order[k];
+                        const bool leaves = plate.view == leavingView && LeavesSeat(e);
                         if (AreaOf(e).PtInRect(p) && !StandsOnPlate(e, plate.view, name) &&
-                            !Passing(e))
+                            (leaves || !Passing(e)))
                             over += (over.empty() ? "" : ", ") + Name(e);
                     }
                     if (over.empty())
@@ -446,6 +451,16 @@ private:
         const int dx = std::max({0, int(b.left - a.right), int(a.left - b.right)});
         const int dy = std::max({0, int(b.top - a.bottom), int(a.top - b.bottom)});
         return std::max(dx, dy);
+    }
+    // What leaves a seat as it plays: the cards it lays (nameless cards,
+    // not of my hand) and its burn's banners.
+    bool LeavesSeat(const PaintedEntry& e) {
+        const SPRITEINFO* s = e.sprite;
+        if (s == nullptr)
+            return false;
+        if (s->nId == kBurnOneSprite || s->nId == kBurnTwoSprite || s->nId == kBurnThreeSprite)
+            return true;
+        return s->szName[0] == '\0' && CellOf(e.sprite) != nullptr;
     }
     // What passes over the table for a moment (on its way, not yet
     // arrived), or a pane the person opened.
