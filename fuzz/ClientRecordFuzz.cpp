@@ -52,6 +52,7 @@ public:
     void ShowNotice(LPCSTR) override {}
     void ShowStartButtons(BOOL) override {}
     void StopSprite(int) override {}
+    void StopResultCountdown() override {}
     void ShowSeatMark(int, BOOL) override {}
     void ResetTable() override {}
     void HideFreeSeatMarks() override {}

@@ -39,8 +39,12 @@ fi
 bot_pause=1000
 [ "$headless" = 1 ] && bot_pause=0
 
+# The host knows the player's nickname as a game server knows it from the
+# account; the lobby's launch record below gives the same one.
+user="${PELLOR_USER:-player}"
+nick="${PELLOR_NICK:-Player}"
 "$build/tools/tablehost/tablehost" --port 0 --human-seats 1 --bot-pause "$bot_pause" \
-    --log "$host_log" >"$host_out" 2>&1 &
+    --nickname "$user=$nick" --log "$host_log" >"$host_out" 2>&1 &
 host_pid=$!
 stop_host() {
     if kill -0 "$host_pid" 2>/dev/null; then
@@ -72,7 +76,7 @@ fi
 # The launch record: seat (from 1), user, nickname, ticket, value, room, game
 # server and port, extra, chat server and port, level, number.
 status=0
-"$program_dir/Pellor" 1 "${PELLOR_USER:-player}" "${PELLOR_NICK:-Player}" local-ticket 0 \
+"$program_dir/Pellor" 1 "$user" "$nick" local-ticket 0 \
     local-room 127.0.0.1 "$port" "" 127.0.0.1 7002 lv1 0 || status=$?
 
 echo "run.sh: settings $program_dir/pellor2.ini, log $program_dir/Pellor2.log"

@@ -1,5 +1,6 @@
 #include "table/cards/SeatMarkPlaces.h"
 
+#include "sprite/GameLayout.h"
 #include "table/common/TableWndFields.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@ namespace {
 
 // Between a mark and the card it keeps clear of.
 constexpr int kMarkGap = 2;
+// The two name lines below a plate's face, with the gap above them.
+constexpr int kNameLinesHeight = 33;
 
 CSpritePos Moved(const CSpritePos& at, int dx, int dy) {
     CSpritePos moved = at;
@@ -121,4 +124,32 @@ CSpritePos SeatMarkPlace(const CTableWndFields& fields, int view, POINT offset, 
         at = Moved(at, cardsRightOfPlate ? card.left - mark.right : card.right - mark.left, 0);
     }
     return InsideTable(at, size);
+}
+
+CRect PlateRect(const CTableWndFields& fields, int view) {
+    if (fields.pLayout == nullptr)
+        return CRect(0, 0, 0, 0);
+    const SIZE face = fields.pLayout->m_sizeAvatar;
+    CRect plate = PlacedRect(fields.AvatarPoint(view), SIZE{face.cx, face.cy + kNameLinesHeight});
+    return plate;
+}
+
+CSpritePos BesidePlate(const CTableWndFields& fields, int view, const CSpritePos& to, SIZE size) {
+    const CRect plate = PlateRect(fields, view);
+    const CRect landing = PlacedRect(to, size);
+    CRect overlap;
+    if (plate.IsRectEmpty() || overlap.IntersectRect(&landing, &plate))
+        return to;
+    const POINT way{plate.CenterPoint().x - landing.CenterPoint().x,
+                    plate.CenterPoint().y - landing.CenterPoint().y};
+    // The clear part of the way is one stretch from the landing: the
+    // furthest point of it, in whole steps of 1/256 of the way.
+    int clear = 0, met = 256;
+    while (met - clear > 1) {
+        const int step = (clear + met) / 2;
+        CRect moved = landing;
+        moved.OffsetRect(way.x * step / 256, way.y * step / 256);
+        (overlap.IntersectRect(&moved, &plate) ? met : clear) = step;
+    }
+    return Moved(to, way.x * clear / 256, way.y * clear / 256);
 }

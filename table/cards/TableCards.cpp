@@ -3,6 +3,7 @@
 #include "game/GameLogic.h"
 #include "sprite/AppServices.h"
 #include "sprite/SpriteWnd.h"
+#include "table/cards/SeatMarkPlaces.h"
 #include "table/common/TableWndFields.h"
 
 #include <algorithm>
@@ -109,10 +110,12 @@ BOOL CTableCards::LayNewCards(CCardLayout* hands, int seat, const int* cards, in
     std::vector<SPRITEGROUPITEM> items;
     for (int k = 0; k < n; ++k) {
         const CSpritePos to = CalcTableCardPos(view, k, n);
-        CSpritePos from = avatar;
+        const POSITION image = hands->GetCardImage(cards[k]);
+        // From the seat's place, the card leaves beside the plate: it never
+        // stands on the player's face or names, not for one tick.
+        CSpritePos from = BesidePlate(m_fields, view, to, m_fields.CardSize());
         if (!fromSeatPlace) // rises or drops from the height of the seat's place
             from.Set(to.x, avatar.y, to.anchor);
-        const POSITION image = hands->GetCardImage(cards[k]);
         CSpriteLine* line = image ? new (std::nothrow) CStraightLine : nullptr;
         if (!line) {
             WriteLog("PutCard:NULL == pLine!");

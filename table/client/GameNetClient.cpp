@@ -91,6 +91,8 @@ void CGameNetClient::HideStartControls() {
     if (CGameWndLink* wnd = LiveGameWnd()) {
         wnd->ShowStartButtons(0);
         wnd->StopSprite(kStartCountdownSprite);
+        // Its timer would bring the countdown back, and at 0 a start.
+        wnd->StopResultCountdown();
     }
 }
 
@@ -240,6 +242,9 @@ void CGameNetClient::OnLeaveGame(WORD seatWord) {
 
 void CGameNetClient::OnLeaveGame(char*) {
     m_enterFault.Heard("the server dissolved the table");
+    // No game follows on a table that is gone: behind the box nothing
+    // counts down to a start.
+    HideStartControls();
     // A table that closes after the game-end notice closes for a seat in
     // trusteeship at game over, not because its players left: say so. The
     // table is gone either way: a notice, with nothing to choose.

@@ -18,6 +18,8 @@ public:
 
     virtual void ShowNotice(LPCSTR text) = 0;
     virtual void ShowStartButtons(BOOL show) = 0;
+    // The countdown to my next start stops and goes: no game follows.
+    virtual void StopResultCountdown() = 0;
     virtual void StopSprite(int id) = 0;
 
     // A seat left a table that keeps its watchers.

@@ -9,11 +9,11 @@
 #include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
+#include "table/cards/SeatMarkPlaces.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndActionRules.h"
-#include "table/panes/PaneImage.h"
-#include "table/cards/SeatMarkPlaces.h"
 #include "table/common/TableWndFields.h"
+#include "table/panes/PaneImage.h"
 
 namespace {
 
@@ -316,7 +316,8 @@ void CTableMarks::ShowExchangeMark(int seat) {
         at.x += m_fields.pLayout->m_sizeAvatar.cx / 2;
         at.y += m_fields.pLayout->m_sizeAvatar.cy / 2;
     }
-    // The exchange sprite is centred on the point.
+    // The exchange sprite is centred on the point, or as near as it stands
+    // clear of the player's face and names.
     PlaceNamedSprite("兑换", kExchangeSprite, at, -1, TRUE);
     m_host.PlayGameSound("coin.wav");
 }

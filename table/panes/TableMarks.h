@@ -108,7 +108,7 @@ private:
     POSITION PlaceSeatText(LPCSTR name, int id, int seat, int endEvent = -1, SpriteDone onEnd = {});
     // A step of the marks' chain has landed: the next one, then the
     // pictures it landed on step aside.
-    void BurnStepTwo(int targetView);
+    void BurnStepTwo(int burnerView, int targetView);
     void BurnStepThree();
     void CleanSweepShown();
     void SettlePictures();

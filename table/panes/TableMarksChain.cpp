@@ -38,23 +38,24 @@ void CTableMarks::PlayBurnCardAnim(int burningSeat, int targetSeat) {
     line->SetFrom(at.x, at.y, at.anchor, 255);
     const int targetView = m_fields.viewpoint.ViewOf(targetSeat);
     m_wnd.SetSpriteLine(pos, line, TRUE, kBurnOneFirstEnd + targetView, -1, 1, TRUE,
-                        [this, targetView] {
-                            BurnStepTwo(targetView);
+                        [this, view, targetView] {
+                            BurnStepTwo(view, targetView);
                             SettlePictures();
                         });
 }
 
-void CTableMarks::BurnStepTwo(int targetView) {
+void CTableMarks::BurnStepTwo(int burnerView, int targetView) {
     POSITION pos = AddSpriteByName("烧牌Two", kBurnTwoSprite, TRUE, 0);
     if (pos == nullptr)
         return;
     const CSpritePos target = m_fields.AvatarPoint(targetView);
     const SIZE size = NamedSpriteSize("烧牌Two", kBurnTwoSprite);
-    const CSpritePos from =
-        InsideTable(PosAt(m_burnFrom.x + 35, m_burnFrom.y + 55, m_burnFrom.anchor), size);
-    // It passes over the table on its way and stands clear where it stops.
+    // It stands clear where it stops, and leaves from beside the burner's
+    // plate on its way there: never over the burner's face or names. On its
+    // way it passes over the table.
     const CSpritePos to = ClearPlace(PosAt(target.x + 25, target.y + 80, target.anchor), size,
                                      kBurnTwoSprite, TableRoomFor::kText);
+    const CSpritePos from = BesidePlate(m_fields, burnerView, to, size);
     auto* line = new CStraightLine;
     line->Init(from.x, from.y, from.anchor, to.x, to.y, to.anchor, kBurnTicks, -1, 255, 255);
     m_wnd.SetSpriteLine(pos, line, TRUE, kBurnTwoEnd, -1, 1, TRUE, [this] {

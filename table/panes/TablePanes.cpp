@@ -322,10 +322,7 @@ void CTablePanes::ResetPanes() {
             RemovePaneButton(id);
     }
     // Nor may its countdown start one.
-    m_wnd.KillTimer(kResultCountdownTimer);
-    m_wnd.KillTimer(kAutoStartTimer);
-    m_nResultCountdown = -1;
-    ShowCountdownPane(0, kCountdownOnResult);
+    StopResultCountdown();
     RemovePaneSprite(kWinSprite);
     RemovePaneSprite(kLoseSprite);
 }
@@ -341,6 +338,13 @@ void CTablePanes::ClearAllPanes() {
         RemovePaneSprite(id);
     HidePaneSprite(kLastCardPaneSprite);
     m_bReelPaneShown = m_bLastCardPaneShown = 0;
+}
+
+void CTablePanes::StopResultCountdown() {
+    m_wnd.KillTimer(kResultCountdownTimer);
+    m_wnd.KillTimer(kAutoStartTimer);
+    m_nResultCountdown = -1;
+    ShowCountdownPane(0, kCountdownOnResult);
 }
 
 void CTablePanes::OnResultCountdownTick() {

@@ -80,6 +80,9 @@ public:
     // A second of the result's countdown passed: at 0 I start again (after
     // a wait when my beans are below the table's minimum).
     void OnResultCountdownTick();
+    // The result's countdown stops and goes, and with it the start it
+    // would make: the game is over for good.
+    void StopResultCountdown();
 
 private:
     // A button of a pane (BUTTONEX key index, or a chip of the BUTTON

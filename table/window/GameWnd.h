@@ -111,6 +111,7 @@ public:
     void OpenChargeDialog(const DWORD values[4]) override;
     void OpenExchangeDialog(DWORD amount) override;
     void ShowStartButtons(BOOL show) override { m_panes.ShowStartButtons(show); }
+    void StopResultCountdown() override { m_panes.StopResultCountdown(); }
     void ResetTable() override { m_records.ResetTable(); }
     void HideFreeSeatMarks() override { m_records.HideFreeSeatMarks(); }
     void RedrawTableInfo() override;

@@ -68,13 +68,13 @@ bool IsSeatPane(int id) {
 }
 
 // What plays on a seat's plate for a moment: the flash over the whole
-// plate, the exchange coin and the level-up over its face. Nothing else,
-// the seat's own marks and panes neither, may hide the face or the names
-// of a player.
+// plate and the level-up over its face. Nothing else, the seat's own marks
+// and panes neither, may hide the face or the names of a player: the
+// exchange's banner, centred there, steps off them as every text does.
 bool StandsOnPlate(int id, bool nameLines) {
     if (id == kFlashSprite)
         return true;
-    return !nameLines && (id == kExchangeSprite || id == kUpgradeSprite);
+    return !nameLines && id == kUpgradeSprite;
 }
 
 // Whether the picture of the id keeps clear of a taken place. The ready

@@ -88,6 +88,7 @@ public:
     void ShowNotice(LPCSTR text) override { Log(std::string("notice ") + text); }
     void ShowStartButtons(BOOL show) override { Log("start buttons " + std::to_string(show)); }
     void StopSprite(int id) override { Log("stop sprite " + std::to_string(id)); }
+    void StopResultCountdown() override { Log("stop the result countdown"); }
     void ShowSeatMark(int seat, BOOL show) override {
         Log("seat mark " + std::to_string(seat) + " " + std::to_string(show));
     }

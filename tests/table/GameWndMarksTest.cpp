@@ -75,7 +75,7 @@ TEST_F(GameWndMarksTest, TheClientsSeatCallShowsAndHidesTheWaitingMark) {
     EXPECT_FALSE(Shown(kWaitSprite));
 }
 
-TEST_F(GameWndMarksTest, TheExchangeMarkIsCentredOnThePlateInsideTheTable) {
+TEST_F(GameWndMarksTest, TheExchangeMarkIsCentredOnAFreePlateAndBesideAPlayersFace) {
     ASSERT_TRUE(CreateTable());
     const SIZE plate = layout.m_sizeAvatar;
     wnd->ShowExchangeMark(3);
@@ -86,6 +86,23 @@ TEST_F(GameWndMarksTest, TheExchangeMarkIsCentredOnThePlateInsideTheTable) {
     const POINT centred = Centred(PlacePlus(1, plate.cx / 2, plate.cy / 2), kExchangeSprite);
     ASSERT_LT(centred.x, 0);
     EXPECT_EQ(P(At(kExchangeSprite)), P(POINT{0, centred.y}));
+    // A player sits there: the banner keeps off the face and the name
+    // lines below it, beside them, on my own seat as on another.
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        board.SetUserInfo(seat, Named("player", "nick"));
+    for (int seat : {wnd->Viewpoint().nMySeat, 3}) {
+        wnd->ShowExchangeMark(seat);
+        const int view = wnd->Viewpoint().ViewOf(seat);
+        const POINT corner = PlacePlus(view, 0, 0);
+        const CRect face(corner.x, corner.y, corner.x + plate.cx, corner.y + plate.cy);
+        const CRect names(face.left + 10, face.bottom + 3, face.right - 10, face.bottom + 33);
+        const CRect mark = wnd->GetSpriteRect(wnd->FindSpritePos(kExchangeSprite));
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&mark, &face)) << "seat " << seat;
+        EXPECT_FALSE(overlap.IntersectRect(&mark, &names)) << "seat " << seat;
+        const CPoint gap = mark.CenterPoint() - face.CenterPoint();
+        EXPECT_LT(std::abs(gap.x) + std::abs(gap.y), 200) << "seat " << seat;
+    }
 }
 
 TEST_F(GameWndMarksTest, MarksPanesAndTextsStandClearOfWhatTheyWouldHide) {

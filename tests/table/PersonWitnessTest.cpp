@@ -47,6 +47,7 @@ constexpr int kResultPaneSprite = 501;
 constexpr int kReelPaneSprite = 502;
 constexpr int kLastCardPaneSprite = 516;
 constexpr int kMultiplePaneSprite = 517;
+constexpr int kCountdownPaneSprite = 515;
 // Records between two comparisons of the whole frame with its sprites.
 constexpr int kWholeFrameEvery = 32;
 
@@ -149,8 +150,15 @@ protected:
     void SendFrame(int clientId, DWORD type, const std::vector<BYTE>& payload, DWORD) override {
         if (clientId != kClientId)
             return;
-        if (type == tablehost::kFrameTableDissolved)
+        if (type == tablehost::kFrameTableDissolved) {
             dissolved = true;
+            std::string text(payload.begin(), payload.end());
+            text = text.c_str();
+            inbox.push_back({{}, nullptr, [this, text]() mutable {
+                                 client.OnLeaveGame(text.data());
+                                 leftAt = client.sent.size();
+                             }});
+        }
         if (type == tablehost::kFrameSeatLeft && payload.size() >= 2) {
             const WORD seat = WORD(payload[0] | (payload[1] << 8));
             inbox.push_back({{}, nullptr, [this, seat] {
@@ -370,6 +378,7 @@ protected:
         for (auto& h : lastHands)
             h.clear();
         dissolved = false;
+        leftAt = SIZE_MAX;
         CHostTable::Options options;
         options.rulesText = rules;
         options.seed = seed;
@@ -522,6 +531,13 @@ protected:
                 }
                 lastId = LoadRecordInt(next.record.data(), 0);
                 truth = next.truth;
+                leavingView = -1;
+                if (lastId == kMsgPlay && next.record.size() >= sizeof(tagPLAYMSG)) {
+                    tagPLAYMSG play;
+                    memcpy(&play, next.record.data(), sizeof play);
+                    if (play.nType & (kActionTakeOut | kActionShao) && IsSeat(play.nSeat))
+                        leavingView = wnd->Viewpoint().ViewOf(play.nSeat);
+                }
                 ++recordsSeen;
                 CountPhases(next.record);
                 client.OnGameMsg(int(next.record.size()), next.record.data());
@@ -540,6 +556,7 @@ protected:
             }
             StepClock();
             waited += kTickMs;
+            CheckPlayLeavingItsSeat();
             if (wnd->CardsMoving())
                 WhilePresenting();
             // Cards in flight are looked at once a record, on their way.
@@ -740,6 +757,21 @@ protected:
                   At(Seen()) + "the balloon at " + FrameChecks::Box(body) + " covers" + over);
         ++phase["the balloon of a saved picture"];
         tip.Hide();
+    }
+    // While a seat's play and its burn's banners leave it, tick by tick:
+    // none of them lies on the seat's face or names (check 16).
+    void CheckPlayLeavingItsSeat() {
+        if (lastId != kMsgPlay || leavingView < 0)
+            return;
+        const bool burning = frames->Playing(kBurnOneSprite) != nullptr ||
+                             frames->Playing(kBurnTwoSprite) != nullptr ||
+                             frames->Playing(kBurnThreeSprite) != nullptr;
+        if (!burning && !wnd->CardsMoving())
+            return;
+        if (frames->Take())
+            CountFrameFaults(checks[16], frames->PlatesReadable(Plates(), leavingView));
+        if (burning)
+            ++phase["a burn's banners leave the burner's plate"];
     }
     void CheckCardsInFlight() {
         if (frames->Take())
@@ -1057,7 +1089,9 @@ protected:
             Fault(checks[3], At(me) + "state " + std::to_string(t.state) + " mask " +
                                  std::to_string(mask) + (t.trusted[me] ? " trusted" : "") +
                                  ": shown and enabled " + Ids(got) + ", mask allows " + Ids(want));
-        const bool mayStart = t.state == kStateWaitStart && t.startFlag[me] == 0;
+        // A table already dissolved offers no start.
+        const bool mayStart =
+            t.state == kStateWaitStart && t.startFlag[me] == 0 && leftAt == SIZE_MAX;
         if (startShown != mayStart)
             Fault(checks[3], At(me) + "a start button " + (startShown ? "shown" : "missing") +
                                  " in state " + std::to_string(t.state) + ", start flag " +
@@ -1437,6 +1471,13 @@ protected:
             cuedGame = game;
             Cue();
         }
+        // Once a game while a partner's cards lie open the person looks at
+        // the reel again, its page and the cue buttons both up.
+        if (state == kStatePlay && reelByCuesGame != game && mask != 0 && CueButtonShown()) {
+            reelByCuesGame = game;
+            if (PressToOpen(kCmdReel))
+                LookAtPane(kReelPaneSprite, "an open reel while the cue buttons stand");
+        }
     }
     // At a new table, as soon as it shows, and again after a reconnect, the
     // person opens the betting (and closes it) and the exchange.
@@ -1449,8 +1490,18 @@ protected:
             PressToOpen(kCmdTakeChance);
         }
         const int exchanges = app.exchanges;
-        if (PressToOpen(kCmdExchange) && app.exchanges != exchanges)
+        if (PressToOpen(kCmdExchange) && app.exchanges != exchanges) {
             ++phase["the exchange opened" + when];
+            // The server takes the exchange the dialog sends: its mark plays
+            // at my seat, over the table as it stands.
+            inbox.push_back({{}, nullptr, [this] {
+                                 client.OnExchangedGameCoinSuccess(const_cast<char*>("me"), 100000,
+                                                                   0);
+                                 if (frames->Take() && frames->Playing(kExchangeSprite) != nullptr)
+                                     ++phase["an exchange's mark at my seat"];
+                                 CheckFrame(true);
+                             }});
+        }
     }
     // The pane a button opened shows; the frame with it is checked.
     void LookAtPane(int sprite, const char* name) {
@@ -1668,6 +1719,15 @@ protected:
             return;
         sameQuestionLoops = 0;
         lastDecision = now;
+        // At a few tables the person hands the last game to the table early
+        // and lets it end so: the table closes behind its result then.
+        if (trusted && leftToTheTable)
+            return;
+        if (endInTrust && gamesAtTable + 1 == gamesWanted && state == kStatePlay && mask != 0 &&
+            Press(kCmdTrust)) {
+            leftToTheTable = trustPressed = true;
+            return;
+        }
         if (trusted) {
             // Past three switches in a game the exit says why it stays.
             char limit[256] = {};
@@ -1900,6 +1960,9 @@ protected:
         if (roomMode)
             ++phase["a table in room mode"];
         gamesAtTable = 0;
+        gamesWanted = games;
+        endInTrust = seed % 10 == 9;
+        leftToTheTable = false;
         lastDecision.clear();
         bool resized = false, reconnected = false;
         resizedInFlight = false;
@@ -1926,13 +1989,37 @@ protected:
                 Idle(200); // nothing to show: the clocks run
             idle = recordsSeen == before && inbox.empty() ? idle + 1 : 0;
         }
+        if (dissolved)
+            CheckDissolvedTable();
         if (narrow)
             Resize();
+    }
+    // 21. A dissolved table (my seat trusted at game over) says so, and
+    // behind its box nothing counts down to a start that would go nowhere:
+    // the countdown goes and no start is sent, however long the box stands.
+    void CheckDissolvedTable() {
+        if (!CatchUp() || leftAt == SIZE_MAX)
+            return;
+        ++phase["a table dissolved behind its result"];
+        const int seconds = board.GetTableHead().nTimeLimit[kLimitResultCountdown];
+        for (int waited = 0; waited <= seconds + 12; ++waited) {
+            Idle(1000);
+            const bool counting = frames->Playing(kCountdownPaneSprite) != nullptr ||
+                                  frames->Playing(kCountdownWordsSprite) != nullptr;
+            if (counting || client.sent.size() != leftAt) {
+                Fault(checks[21], At(kMe) + (counting ? "the countdown shown" : "a record sent") +
+                                      " " + std::to_string(waited + 1) +
+                                      " s after the table was dissolved");
+                break;
+            }
+        }
+        leftAt = SIZE_MAX;
     }
     // A watcher at an all-bot table, changing the watched seat once.
     void WatchTable(int ruleSet, uint32_t seed) {
         OpenTable(RulesText(kRuleSets[ruleSet]), seed, true, 0);
         gamesAtTable = 0;
+        endInTrust = leftToTheTable = false;
         bool changed = false, allowed = false, left = false;
         int plays = 0;
         // Well into the first game shown, a click on another seat's name
@@ -2054,6 +2141,11 @@ protected:
     int chipPresses = 0;
     std::multiset<int> lastHands[kSeatCount];
     bool dissolved = false;
+    int gamesWanted = 0;
+    bool endInTrust = false, leftToTheTable = false;
+    size_t leftAt = SIZE_MAX;
+    int leavingView = -1; // the view of the seat whose play is presented, -1 for none // what my
+                          // client had sent when it heard the table was gone
     int sinceTick = 0;
     int heldMs = 0;
     int silentMs = 0; // how long my hand without a 3 has stood at a silent table
@@ -2071,7 +2163,7 @@ protected:
     bool coinLookDue = false, coinLookAfterReconnect = false;
     int reconnects = 0;
     bool takingBack = false; // my seat came back in trusteeship, not yet taken back
-    int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1;
+    int lookedGame = -1, cuedGame = -1, looks = 0, presentedAt = -1, reelByCuesGame = -1;
     POINT lastMouse{-1, -1};
     std::vector<int> lastDecision;
     std::mt19937 rng{37};
@@ -2080,7 +2172,7 @@ protected:
     std::string burnChooser[kSeatCount];
     std::map<std::string, int> burnsTaken, burnsFailed;
     bool hintBurnSent = false;
-    CheckLog checks[21] = {{"1 my drawn hand", 0, {}},
+    CheckLog checks[22] = {{"1 my drawn hand", 0, {}},
                            {"2 the table's cards and pass marks", 0, {}},
                            {"3 the clock", 0, {}},
                            {"4 my buttons", 0, {}},
@@ -2100,7 +2192,8 @@ protected:
                            {"17 notices end with their phase", 0, {}},
                            {"18 a hint tip with its button, in the table", 0, {}},
                            {"19 the saved picture's balloon over no button", 0, {}},
-                           {"20 no burn the hint or a bot chose fails", 0, {}}};
+                           {"20 no burn the hint or a bot chose fails", 0, {}},
+                           {"21 a dissolved table counts down to no start", 0, {}}};
 };
 
 // Its output names each check's first fault.
@@ -2146,6 +2239,7 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "the result of a draw",
                             "the score history opened",
                             "the reel pane opened",
+                            "an open reel while the cue buttons stand",
                             "the last cards pane opened",
                             "the betting opened at a new table",
                             "the exchange opened at a new table",
@@ -2163,7 +2257,10 @@ TEST_F(PersonWitness, WholeGamesPlayedByClicksShowTheRefereesTable) {
                             "the balloon of a saved picture",
                             "a hint tip looked at",
                             "a result's table looked at",
-                            "an open reel looked at while the table plays"};
+                            "an open reel looked at while the table plays",
+                            "a table dissolved behind its result",
+                            "an exchange's mark at my seat",
+                            "a burn's banners leave the burner's plate"};
     printf("witness: %d games played at %d tables, %d records presented\n", played, table,
            recordsSeen);
     for (const char* name : phases)

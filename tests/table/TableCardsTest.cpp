@@ -2,6 +2,7 @@
 // gathering into the centre and the last cards they leave.
 
 #include "game/Seats.h"
+#include "table/cards/SeatMarkPlaces.h"
 #include "tests/table/TableWindowKit.h"
 
 namespace table_test {
@@ -85,8 +86,17 @@ TEST_F(TableCardsTest, EverySeatsPlayLandsInItsPlaceForEveryView) {
                 const int view = SeatToView(seat, me, clockOrder != 0);
                 const int cards[] = {Card(seat % 4, 9), Card(seat % 4, 9, 1)};
                 ASSERT_TRUE(table.PutCard(&hands, seat, cards, 2, 1));
-                const POSITION first = table.GetSeatCards(seat).front().pos;
-                ExpectAt(first, fields.AvatarPoint(view), "from the seat's place");
+                // Each leaves from beside the seat's plate, clear of the
+                // player's face and names but touching them.
+                for (const HANDENTRY& e : table.GetSeatCards(seat)) {
+                    const CRect plate = PlateRect(fields, view);
+                    CRect start(Info(e.pos)->x, Info(e.pos)->y, Info(e.pos)->x + CardW(),
+                                Info(e.pos)->y + CardH());
+                    CRect overlap;
+                    EXPECT_FALSE(overlap.IntersectRect(&start, &plate)) << "view " << view;
+                    start.InflateRect(4, 4);
+                    EXPECT_TRUE(overlap.IntersectRect(&start, &plate)) << "view " << view;
+                }
                 Run(40);
                 int k = 0;
                 for (const HANDENTRY& e : table.GetSeatCards(seat)) {

@@ -161,14 +161,18 @@ public:
     // 6. Each taken seat's face and name lines read as its plate draws them
     // on the background: where the frame differs from the background there,
     // only what plays on the plate for a moment may lie (a mark's flash, the
-    // exchange coin, the level-up; the clock on my own face), or what passes
-    // (a card or text in flight, a notice rising, a pane the person opened).
-    // No mark or pane, the seat's own neither, in any phase.
+    // level-up; the clock on my own face), or what passes (a card or text in
+    // flight, a notice rising, a pane the person opened). No mark, pane or
+    // banner (the exchange's neither), the seat's own neither, in any phase.
+    // What a seat lays and its burn's banners leave from beside its plate
+    // (the view leaving, when one does): over it they do not pass, not even
+    // on their first tick.
     struct Plate {
         int view;
         CRect face, name;
     };
-    std::vector<std::string> PlatesReadable(const std::vector<Plate>& plates) {
+    std::vector<std::string> PlatesReadable(const std::vector<Plate>& plates,
+                                            int leavingView = -1) {
         std::vector<std::string> faults;
         const CRect client = m_frame.Client();
         auto* back = static_cast<CMemDC*>(m_wnd.GetBackgroundDC());
@@ -181,8 +185,9 @@ public:
                     std::string over;
                     for (size_t k = 0; k < m_order.size(); ++k) {
                         const PaintedEntry& e = m_order[k];
+                        const bool leaves = plate.view == leavingView && LeavesSeat(e);
                         if (AreaOf(e).PtInRect(p) && !StandsOnPlate(e, plate.view, name) &&
-                            !Passing(e))
+                            (leaves || !Passing(e)))
                             over += (over.empty() ? "" : ", ") + Name(e);
                     }
                     if (over.empty())
@@ -229,8 +234,14 @@ public:
         return faults;
     }
 
-    // 8. Nothing lies over an open reel but the table's buttons, which stay
-    // where a person presses them: no notice, text, mark, clock or pane.
+    // 8. Nothing lies over an open reel but the table's own buttons along its
+    // edges (trusteeship, the score history, the panes, the sound, the
+    // magnifier, the betting, the exchange), which stay where a person
+    // presses them: no notice, text, mark, clock or pane, and none of the
+    // buttons of the table's middle (the plays, the answers, the cues, the
+    // starts and chips), shown enabled or greyed. Only a table too low for
+    // the reel above my play (its top at the table's top) leaves my buttons
+    // standing over it.
     std::vector<std::string> ReelUncovered() {
         std::vector<std::string> faults;
         for (size_t k = 0; k < m_order.size(); ++k) {
@@ -238,9 +249,11 @@ public:
             if (reel == nullptr || reel->nId != kReelPaneId)
                 continue;
             const CRect page = AreaOf(m_order[k]);
+            const bool tooLow = page.top <= m_frame.Client().top;
             for (size_t later = k + 1; later < m_order.size(); ++later) {
                 const PaintedEntry& e = m_order[later];
-                if (e.sprite != nullptr && !(AreaOf(e) & page).IsRectEmpty())
+                const bool mayStand = IsEdgeButton(e) || (tooLow && e.item != nullptr);
+                if (!mayStand && !(AreaOf(e) & page).IsRectEmpty())
                     faults.push_back(Name(e) + " at " + Box(AreaOf(e)) +
                                      " drawn over the open reel at " + Box(page));
             }
@@ -289,6 +302,13 @@ public:
         return "";
     }
 
+    // The table's own buttons along its edges, against those of its middle.
+    static bool IsEdgeButton(const PaintedEntry& e) {
+        if (e.item == nullptr)
+            return false;
+        const int id = e.item->GetId();
+        return (id >= kCmdTrust && id <= kCmdMagnifOpen) || id == kCmdTakeChance;
+    }
     static bool IsSeatPicture(const SPRITEINFO* s) { return IsSeatPicture(s->nId); }
     static bool IsSeatPicture(int id) {
         return (id >= kTrustMark && id < int(kReadyMark) + kSeatCount) ||
@@ -401,8 +421,8 @@ private:
         return "";
     }
     // What plays on a seat's plate for a moment: over the whole plate the
-    // flash a mark starts there; over its face the exchange coin, the
-    // level-up and on my own face the turn clock.
+    // flash a mark starts there; over its face the level-up and on my own
+    // face the turn clock.
     bool StandsOnPlate(const PaintedEntry& e, int view, bool name) {
         const SPRITEINFO* s = e.sprite;
         if (s == nullptr)
@@ -412,7 +432,7 @@ private:
             return true;
         if (name)
             return false;
-        const bool overPlate = id == kExchangeSprite || id == kUpgradeSprite;
+        const bool overPlate = id == kUpgradeSprite;
         const bool myClock = view == 0 && (id == kClockSprite || id == kClockCounterSprite);
         return overPlate || myClock;
     }
@@ -431,6 +451,16 @@ private:
         const int dx = std::max({0, int(b.left - a.right), int(a.left - b.right)});
         const int dy = std::max({0, int(b.top - a.bottom), int(a.top - b.bottom)});
         return std::max(dx, dy);
+    }
+    // What leaves a seat as it plays: the cards it lays (nameless cards,
+    // not of my hand) and its burn's banners.
+    bool LeavesSeat(const PaintedEntry& e) {
+        const SPRITEINFO* s = e.sprite;
+        if (s == nullptr)
+            return false;
+        if (s->nId == kBurnOneSprite || s->nId == kBurnTwoSprite || s->nId == kBurnThreeSprite)
+            return true;
+        return s->szName[0] == '\0' && CellOf(e.sprite) != nullptr;
     }
     // What passes over the table for a moment (on its way, not yet
     // arrived), or a pane the person opened.

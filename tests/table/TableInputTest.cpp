@@ -349,8 +349,20 @@ TEST_F(TableInputEventsTest, ABurnRunsItsThreeStepsFromSeatToSeat) {
     POSITION two = wnd->FindSpritePos(1041);
     ASSERT_TRUE(Playing(1041)) << "step one ends in step two";
     const CSpriteLine* line = wnd->GetSpriteAt(two)->pLine;
-    EXPECT_TRUE(line->m_from.IsEqual(mine.x - 20 + 35, mine.y - 10 + 55, mine.anchor));
     EXPECT_TRUE(line->m_to.IsEqual(theirs.x + 25, theirs.y + 80, theirs.anchor));
+    // It leaves from beside my plate on its way there: clear of my face and
+    // names, but touching them.
+    const POINT plateAt = ResolvePos(mine);
+    const CRect plate(plateAt.x, plateAt.y, plateAt.x + layout.m_sizeAvatar.cx,
+                      plateAt.y + layout.m_sizeAvatar.cy + 33);
+    const SIZE banner =
+        wnd->GetImageList().GetAt(wnd->GetSpriteAt(two)->posImage)->GetSize(nullptr);
+    const POINT fromAt = ResolvePos(line->m_from);
+    CRect start(fromAt.x, fromAt.y, fromAt.x + banner.cx, fromAt.y + banner.cy);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&start, &plate));
+    start.InflateRect(4, 4);
+    EXPECT_TRUE(overlap.IntersectRect(&start, &plate));
     EXPECT_EQ(line->m_nDuration, 20);
     for (int ms = 0; ms < 20000 && !Playing(1042); ms += 10)
         Run(10);

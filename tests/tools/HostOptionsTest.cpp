@@ -15,9 +15,17 @@ bool Parse(std::vector<const char*> args, HostCommandLine& out, std::string& err
 TEST(HostCommandLine, ReadsEveryOption) {
     HostCommandLine line;
     std::string error;
-    ASSERT_TRUE(Parse({"--port",         "6000",  "--p80-port", "0",  "--human-seats",  "2",
-                       "--rules",        "5 5 5", "--seed",     "77", "--table-number", "9",
-                       "--server-value", "250",   "--log",      "-",  "--bot-pause",    "0",
+    ASSERT_TRUE(Parse({"--port",         "6000",
+                       "--p80-port",     "0",
+                       "--human-seats",  "2",
+                       "--rules",        "5 5 5",
+                       "--seed",         "77",
+                       "--table-number", "9",
+                       "--server-value", "250",
+                       "--log",          "-",
+                       "--bot-pause",    "0",
+                       "--nickname",     "player=Player",
+                       "--nickname",     "小明=明 = 明",
                        "--bot-burns",    "any"},
                       line, error))
         << error;
@@ -32,6 +40,8 @@ TEST(HostCommandLine, ReadsEveryOption) {
     EXPECT_EQ(line.logPath, "-");
     EXPECT_EQ(line.host.table.botPauseMs, 0);
     EXPECT_FALSE(line.host.table.style.burnsOnlyWhatGoesOut);
+    EXPECT_EQ(line.host.table.nicknames,
+              (std::map<std::string, std::string>{{"player", "Player"}, {"小明", "明 = 明"}}));
 }
 
 TEST(HostCommandLine, DefaultsServeOnePlayerOnTheUsualPort) {
@@ -67,6 +77,8 @@ TEST(HostCommandLine, RefusesMalformedValuesWithAMessage) {
         {"--time-limits", "1 x"},
         {"--time-limits", ""},
         {"--time-limits", "1 2 3 4 5 6 7 8 9 10 11 12"},
+        {"--nickname", "Player"},
+        {"--nickname", "=Player"},
     };
     for (const auto& args : bad) {
         HostCommandLine line;

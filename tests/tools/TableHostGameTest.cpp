@@ -218,13 +218,26 @@ TEST_F(HostGame, DroppedPlayerIsPlayedForAndComesBackToASnapshot) {
 }
 
 TEST_F(HostGame, LeavingBeforeAGameGivesTheSeatToABot) {
-    StartHost(DefaultOptions(2));
+    // The host keeps alice's nickname with her account, under any case of
+    // her name; bob has none.
+    CTableHost::Options options = DefaultOptions(2);
+    options.table.nicknames["Alice"] = "Ally";
+    StartHost(options);
     WireClient aliceClient, bobClient;
     CSearchPlayer alicePlayer(2), bobPlayer(3);
     Seat alice{&aliceClient, &alicePlayer, false}, bob{&bobClient, &bobPlayer, false};
     Enter(aliceClient, "alice", 2);
     Enter(bobClient, "bob", 3);
     ASSERT_TRUE(PlayUntil({&alice, &bob}, [&] { return alice.Got(0x901); }));
+    tagTABLEINFO both{};
+    for (const WireFrame& frame : alice.frames)
+        if (frame.RecordId() == 0x901)
+            ASSERT_TRUE(ReadRecord(frame, both));
+    EXPECT_STREQ(both.users[2].szUserName, "alice");
+    EXPECT_STREQ(both.users[2].szNickName, "Ally");
+    EXPECT_STREQ(both.users[3].szUserName, "bob");
+    EXPECT_STREQ(both.users[3].szNickName, "");
+    EXPECT_STREQ(both.users[4].szNickName, "Bot 4");
     bobClient.Send(0x202);
     EXPECT_TRUE(bobClient.WaitForEnd());
     alice.frames.clear();

@@ -35,6 +35,8 @@ const char* const kHostUsage =
     "  --login-delay MS    answer each login only after MS milliseconds (a slow server)\n"
     "  --server-value N    the exchange rate sent (0x23D) after each login: beans a\n"
     "                      point of wealth buys, times 100 (default 1000)\n"
+    "  --nickname USER=NICK  the nickname of the player USER, as the game server's\n"
+    "                      accounts hold it (repeatable; without one a player has none)\n"
     "  --log FILE          write a log line per event (\"-\": standard error)\n";
 
 namespace {
@@ -156,6 +158,13 @@ bool ParseHostCommandLine(int argc, const char* const* argv, HostCommandLine& ou
             if (!numberIn(0, 0x7FFFFFFF))
                 return false;
             out.host.serverValue = int(number);
+        } else if (option == "--nickname") {
+            const size_t equals = value.find('=');
+            if (equals == 0 || equals == std::string::npos) {
+                error = "--nickname takes USER=NICK, not '" + value + "'";
+                return false;
+            }
+            out.host.table.nicknames[value.substr(0, equals)] = value.substr(equals + 1);
         } else if (option == "--log") {
             out.logPath = value;
         } else {

@@ -88,10 +88,17 @@ std::vector<std::string> CHostTable::SeatNames() const {
     return names;
 }
 
+std::string CHostTable::NicknameOf(const std::string& userName) const {
+    for (const auto& [user, nickname] : m_Options.nicknames)
+        if (SameUser(user, userName))
+            return nickname;
+    return "";
+}
+
 tagUSERINFO CHostTable::MakeUser(int seat, const SeatState& state) const {
     tagUSERINFO user{};
     snprintf(user.szUserName, sizeof(user.szUserName), "%s", state.userName.c_str());
-    snprintf(user.szNickName, sizeof(user.szNickName), "%s", state.userName.c_str());
+    snprintf(user.szNickName, sizeof(user.szNickName), "%s", NicknameOf(state.userName).c_str());
     user.nSeat = seat;
     user.nBeans = state.beans;
     user.nWealth = state.wealth;

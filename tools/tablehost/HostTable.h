@@ -49,6 +49,10 @@ public:
         int botPauseMs = 0;
         // Rule bits added to the rules text's (see CTableDriver::Options).
         uint32_t extraRuleFlags = 0;
+        // The players' nicknames by user name, as a game server keeps them
+        // with its accounts (the login names only the user). A player not
+        // listed has no nickname: the table shows the user name alone.
+        std::map<std::string, std::string> nicknames;
     };
 
     // A login's claim on a seat, before the client enters.
@@ -132,6 +136,9 @@ private:
 
     void NewReferee();
     void SeatEveryone();
+    // The nickname kept for the user name (matched as logins match
+    // names, whatever the case), empty when none is.
+    std::string NicknameOf(const std::string& userName) const;
     tagUSERINFO MakeUser(int seat, const SeatState& state) const;
     void PlayerEnters(int clientId, const std::string& userName, int seat, int beans, int wealth);
     void WatcherEnters(int clientId, const std::string& userName, int seat);
