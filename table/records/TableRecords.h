@@ -34,8 +34,10 @@ struct tagGAMESTATEBLOCK {
     // Set while the referee lists the returns due, one record per return;
     // the first record of a listing replaces what was pending.
     int bReturnTributeFlag = 0;
-    // Returns each seat still owes in the listing.
+    // Returns each seat still owes in the listing, and the returns of each
+    // kind: the table takes them kind by kind.
     int nReturnsDue[kSeatCount] = {};
+    int nReturnsDueOfKind[kTributeKinds] = {};
     int bMultiples = 1; // the room has more than one multiple: the panes offer chips
 };
 
@@ -102,6 +104,9 @@ public:
     // Whether a round's plays are being laid (cleared when the round ends).
     // My returns still to make, the first due now.
     std::vector<tagPENDINGTRIBUTE>& PendingTributes() { return m_pendingTributes; }
+    // Whether my first return is of the first kind still owed at the table:
+    // the table takes no return of a later kind before those are made.
+    bool MyReturnIsTakenNow() const;
     // The watcher's own values of the chat row, from the snapshot.
     void GetWatcherValues(int* beans, int* score) const;
 

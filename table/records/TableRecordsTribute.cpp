@@ -220,6 +220,8 @@ void CTableRecords::QueueReturnDue(const tagRETURNTRIBUTEMSG& msg, LPCSTR kindWo
         ++m_game.nReturnsDue[returner];
         m_board.SetSeatActionMask(returner, kActionReturnTribute);
     }
+    if (msg.nKind >= 0 && msg.nKind < kTributeKinds)
+        ++m_game.nReturnsDueOfKind[msg.nKind];
     const int me = m_viewpoint.nMySeat;
     if (returner == me && IsPlayer()) {
         m_pendingTributes.push_back({msg.nKind, receiver, returner, msg.nCount});
@@ -235,8 +237,20 @@ void CTableRecords::QueueReturnDue(const tagRETURNTRIBUTEMSG& msg, LPCSTR kindWo
     m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), TRUE);
 }
 
+bool CTableRecords::MyReturnIsTakenNow() const {
+    if (m_pendingTributes.empty())
+        return false;
+    const int kind = m_pendingTributes.front().nKind;
+    for (int earlier = 0; earlier < kind && earlier < kTributeKinds; ++earlier)
+        if (m_game.nReturnsDueOfKind[earlier] > 0)
+            return false;
+    return true;
+}
+
 void CTableRecords::SettleReturn(const tagRETURNTRIBUTEMSG& msg) {
     const int returner = msg.nReturner;
+    if (msg.nKind >= 0 && msg.nKind < kTributeKinds && m_game.nReturnsDueOfKind[msg.nKind] > 0)
+        --m_game.nReturnsDueOfKind[msg.nKind];
     if (!IsSeat(returner))
         return;
     if (m_game.nReturnsDue[returner] > 0 && --m_game.nReturnsDue[returner] == 0)
@@ -285,6 +299,7 @@ void CTableRecords::ClearReturnsDue() {
             m_board.SetSeatActionMask(seat, 0);
         m_game.nReturnsDue[seat] = 0;
     }
+    std::fill(std::begin(m_game.nReturnsDueOfKind), std::end(m_game.nReturnsDueOfKind), 0);
 }
 
 void CTableRecords::OnBuy3(const tagBUY3MSG& msg, CCompletion& done) {

@@ -83,7 +83,7 @@ void CGameWnd::UpdateActionButtons(int state, int mask, BOOL show) {
         break;
     case 4:
         if (mask & kMaskReturnTribute) {
-            const BOOL ready = !m_records.PendingTributes().empty() &&
+            const BOOL ready = m_records.MyReturnIsTakenNow() &&
                                m_records.PendingTributes().front().nReturningSeat == me &&
                                m_records.PendingTributes().front().nCount == raised;
             ShowActionButton(m_buttons[kBtnReturnTribute], ready);

@@ -155,7 +155,8 @@ void CTableCommands::OnReturnTributeCmd() {
             return;
         }
     }
-    if (m_records.PendingTributes().empty())
+    // A return of a later kind waits until the table takes it.
+    if (!m_records.MyReturnIsTakenNow())
         return;
     const tagPENDINGTRIBUTE& entry = m_records.PendingTributes().front();
     if (ReturnCountFits(entry.nCount, count)) {

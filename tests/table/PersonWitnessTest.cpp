@@ -1088,7 +1088,9 @@ protected:
         if (got != want)
             Fault(checks[3], At(me) + "state " + std::to_string(t.state) + " mask " +
                                  std::to_string(mask) + (t.trusted[me] ? " trusted" : "") +
-                                 ": shown and enabled " + Ids(got) + ", mask allows " + Ids(want));
+                                 ": shown and enabled " + Ids(got) + ", mask allows " + Ids(want) +
+                                 ", " + std::to_string(Raised(drawn).size()) + " raised of " +
+                                 std::to_string(t.returnCount) + " owed");
         // A table already dissolved offers no start.
         const bool mayStart =
             t.state == kStateWaitStart && t.startFlag[me] == 0 && leftAt == SIZE_MAX;
