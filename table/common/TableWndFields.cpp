@@ -4,6 +4,9 @@
 #include "sprite/GameLayout.h"
 #include "table/common/GameWndActionRules.h"
 
+#include <algorithm>
+#include <cstdint>
+
 void CTableWndFields::ClearLastCards(int view) {
     if (view < 0 || view >= kSeatCount)
         return;
@@ -62,9 +65,39 @@ CSpritePos CTableWndFields::OutCardPoint(int view) const {
     return pLayout->m_posOutCard[view];
 }
 
-CSpritePos CTableWndFields::TableCardPos(int view, int i, int n) const {
+int CTableWndFields::TableCardStep(int view, int n) const {
     const int step = CardInterval();
-    const int w = CardsWidth(n);
+    if (n <= 1 || view == 0 || view == 3 || view < 0 || view >= kSeatCount)
+        return step;
+    // A seat beside the table lays its play from its place towards the
+    // middle. A long play closes up so that its innermost card still lies
+    // nearer its own seat's place than any other seat's: it reads as that
+    // seat's, and it stays off the seat across the table's corner.
+    const SIZE card = CardSize();
+    const auto centre = [&](int v) {
+        const POINT at = ResolvePos(TableCardPos(v, 0, 1));
+        return POINT{at.x + card.cx / 2, at.y + card.cy / 2};
+    };
+    const POINT own = centre(view);
+    const int towards = view == 1 || view == 2 ? 1 : -1; // the way the fan grows
+    int64_t reach = int64_t(n - 1) * step;
+    for (int other = 0; other < kSeatCount; ++other) {
+        const POINT at = centre(other);
+        const int64_t ahead = int64_t(at.x - own.x) * towards;
+        if (other == view || ahead <= 0)
+            continue;
+        // Along the fan's row a point is nearer its own place than the
+        // other's while it is less than this far from its own.
+        const int64_t across = at.y - own.y;
+        const int64_t nearer = (ahead * ahead + across * across) / (2 * ahead) - kNearerBy;
+        reach = std::min(reach, std::max<int64_t>(nearer, 0));
+    }
+    return std::max(1, int(reach / (n - 1)));
+}
+
+CSpritePos CTableWndFields::TableCardPos(int view, int i, int n) const {
+    const int step = TableCardStep(view, n);
+    const int w = (n - 1) * step + CardSize().cx;
     const int h = CardSize().cy;
     const CSpritePos out = OutCardPoint(view);
     CSpritePos pos;

@@ -64,6 +64,11 @@ struct CTableWndFields {
     // layout's place, moved clear of the seat's own plate where it would
     // lie over it.
     CSpritePos TableCardPos(int view, int i, int n) const;
+    // The spacing of the n cards a view lays: the layout's, closed up where
+    // a seat beside the table lays more than its side of the table holds.
+    int TableCardStep(int view, int n) const;
+    // How much nearer its own seat's place a played card keeps than another's.
+    static constexpr int kNearerBy = 4;
     // A view's plate: the avatar's place, in client points.
     CRect PlateFace(int view) const;
     // A view's plate with the lines of its names below, in client points.

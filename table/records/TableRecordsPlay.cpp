@@ -110,6 +110,12 @@ CTableRecords::PlayApplied CTableRecords::ApplyPlay(const tagPLAYMSG& msg) {
     if (play.roundEnds) {
         m_bRoundFlag = FALSE;
         m_board.ClearPlayList();
+    } else if (leader >= 0) {
+        // A seat asked to lead begins a new round even where this table
+        // holds none of the old one's plays to gather (a watcher's snapshot
+        // carries none): the old round's marks go with it.
+        for (int& marks : m_nRoundMarks)
+            marks = 0;
     } else if (type & (kActionPass | kActionLet | kActionGiveUp)) {
         // A seat that passes, lets or gives up keeps its mark for the rest of
         // the round: a person follows the round by them.

@@ -152,9 +152,13 @@ std::vector<CTableWndHost::TakenPlace> CTableWndHost::TakenPlaces(TableRoomFor w
             else
                 rect = end; // a card on its way to its place
         }
-        // A card of my hand may be raised.
-        if (strncmp(s->szName, "MYCARD", sizeof s->szName) == 0)
+        // A card of my hand, or of a partner's open hand I pick a cue from,
+        // may be raised: what stands above it keeps clear of where it rises.
+        if (strncmp(s->szName, kMyCardName, sizeof s->szName) == 0)
             rect.top -= CCardLayout::kHandRaise;
+        else if (strncmp(s->szName, kLeftShownName, sizeof s->szName) == 0 ||
+                 strncmp(s->szName, kRightShownName, sizeof s->szName) == 0)
+            rect.top -= CCardLayout::kShownRaise;
         if (!rect.IsRectEmpty())
             taken.push_back({s->nId, rect});
     }

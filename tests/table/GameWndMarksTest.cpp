@@ -152,6 +152,81 @@ TEST_F(GameWndMarksTest, MarksPanesAndTextsStandClearOfWhatTheyWouldHide) {
     EXPECT_EQ(P(At(kMultiplePane + 4)), P(pane));
 }
 
+TEST_F(GameWndMarksTest, APartnersGousijiPaneStandsClearOfHisOpenCardsAsTheyRiseForACue) {
+    client.m_nMySeat = 2;
+    board.SetRuleFlags(kRuleCardsLeftNotice);
+    // Six seated players: the panes keep off their plates.
+    for (int seat = 0; seat < kSeatCount; ++seat)
+        board.SetUserInfo(seat, Player(seat));
+    ASSERT_TRUE(CreateTable());
+    const auto meets = [](const CRect& a, const CRect& b) {
+        CRect overlap;
+        return overlap.IntersectRect(&a, &b) != FALSE;
+    };
+    // The partner's ten cards left, as the cards-left notice lists them.
+    const auto cardsLeft = [&](int seat) {
+        auto list = NewRecord<tagCARDLIST>();
+        list->nSeat = seat;
+        list->nFromSeat = kSeatCount; // the referee's own list
+        const int codes[] = {0, 13, 5, 18, 31, 6, 19, 32, 8, 12};
+        std::copy(std::begin(codes), std::end(codes), list->nCodes);
+        list->nCount = 10;
+        Deliver(*list);
+    };
+    const auto gousiji = [&](int seat, int answer) {
+        auto record = NewRecord<tagGOUSIJIMSG>();
+        record->nSeat = seat;
+        record->nAnswer = answer;
+        record->bFinal = 1;
+        Deliver(*record);
+    };
+    // The pane up before the cards and after them, at both partners.
+    for (const bool paneFirst : {true, false}) {
+        for (const bool left : {true, false}) {
+            const int seat = left ? CGameLogic::GetNextTeammate(2) : CGameLogic::GetPrevTeammate(2);
+            const int pane = kGousjPaneSprite + wnd->Viewpoint().ViewOf(seat);
+            const std::string what = std::string(left ? "left" : "right") +
+                                     (paneFirst ? ", pane first" : ", cards first");
+            gousiji(seat, 3); // no pane
+            ASSERT_FALSE(Shown(pane)) << what;
+            // His trust and pre-point marks stand beside his plate.
+            Deliver(TrustRecord(seat, 1, 1));
+            tagPOINTMSG prePoint;
+            InitPointMsg(prePoint);
+            prePoint.bAnswer = prePoint.bYes = 1;
+            prePoint.nSeat = seat;
+            prePoint.nKind = 1;
+            Deliver(prePoint);
+            if (paneFirst)
+                gousiji(seat, 1);
+            // His last play lies on the table, then his cards left are shown
+            // above it.
+            const int32_t play[] = {6, 19, 32, 45};
+            wnd->LayPlay(seat, play, 4, FALSE, 20);
+            Tick(20);
+            Deliver(TrustRecord(seat, 1, 2)); // the table settles
+            cardsLeft(seat);
+            if (!paneFirst)
+                gousiji(seat, 2);
+            Tick(30);
+            const CHandList& shown =
+                left ? wnd->Hands().GetLeftShown() : wnd->Hands().GetRightShown();
+            ASSERT_EQ(shown.size(), 10u) << what;
+            ASSERT_TRUE(Shown(pane)) << what;
+            // I pick each of his cards for a cue: each rises, none under the pane.
+            for (const HANDENTRY& e : shown)
+                wnd->Hands().SelectShownCard(e.pos, TRUE);
+            Tick(30);
+            const CRect paneRect = wnd->GetSpriteRect(wnd->FindSpritePos(pane));
+            for (const HANDENTRY& e : shown) {
+                EXPECT_FALSE(meets(wnd->GetSpriteRect(e.pos), paneRect))
+                    << what << ": card " << e.nCard << " under the pane";
+            }
+            wnd->Hands().ClearSelection();
+        }
+    }
+}
+
 TEST_F(GameWndMarksTest, ChuanSanHuEndsWithItsEventOrShowsTheResultAtOnce) {
     // My side takes the first three places.
     tagPLACESMSG places;

@@ -115,6 +115,50 @@ TEST_F(TableCardsTest, EverySeatsPlayLandsInItsPlaceForEveryView) {
     }
 }
 
+TEST_F(TableCardsTest, ALongPlayBesideTheTableClosesUpToReadAsItsSeats) {
+    // The centre of a laid card, and the place where one card of a view lies.
+    const auto centre = [&](int view, int i, int n) {
+        const POINT at = Client(table.CalcTableCardPos(view, i, n));
+        const SIZE card = fields.CardSize();
+        return POINT{at.x + card.cx / 2, at.y + card.cy / 2};
+    };
+    const auto distance2 = [](POINT a, POINT b) {
+        return int64_t(a.x - b.x) * (a.x - b.x) + int64_t(a.y - b.y) * (a.y - b.y);
+    };
+    // The faces the theme cuts for a window narrower than 1000 pixels, and
+    // the larger ones the table takes above it.
+    for (const auto& [card, interval] :
+         {std::pair{SIZE{0, 0}, 0},
+          std::pair{gameLayout.m_sizeCardBig, gameLayout.m_nIntervalBig}}) {
+        fields.sizeCardNow = card;
+        fields.nIntervalNow = interval;
+        for (int view : {1, 2, 4, 5}) {
+            const std::string what = "view " + std::to_string(view) + ", cards " +
+                                     std::to_string(fields.CardSize().cx) + " wide";
+            // A short play keeps the theme's spacing.
+            EXPECT_EQ(centre(view, 1, 3).x - centre(view, 0, 3).x, fields.CardInterval()) << what;
+            for (int n = 2; n <= 16; ++n) {
+                // Every card of the play, its innermost too, lies nearer its
+                // seat's own place than any other seat's, and they stay in order.
+                const POINT first = centre(view, 0, n), last = centre(view, n - 1, n);
+                for (const POINT at : {first, last}) {
+                    for (int other = 0; other < kSeatCount; ++other) {
+                        if (other != view) {
+                            EXPECT_LT(distance2(at, centre(view, 0, 1)),
+                                      distance2(at, centre(other, 0, 1)))
+                                << what << ", " << n << " cards, nearer view " << other;
+                        }
+                    }
+                }
+                EXPECT_GT(centre(view, 1, n).x - first.x, 0) << what << ", " << n << " cards";
+            }
+        }
+    }
+    // With the larger faces ten cards beside the table's top right reach
+    // towards the seat across its corner: they close up.
+    EXPECT_LT(centre(4, 1, 10).x - centre(4, 0, 10).x, gameLayout.m_nIntervalBig);
+}
+
 TEST_F(TableCardsTest, GatheringFliesEveryCardToTheCentreAndRecordsTheLastCards) {
     EXPECT_FALSE(table.CollectToCentre(0, TRUE));
     Run(100);

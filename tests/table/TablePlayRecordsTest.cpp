@@ -85,6 +85,33 @@ TEST_F(TablePlays, NoNextActorEndsTheRoundToo) {
     view.TakeRoundEnd()(); // the test leaves before the round-end step
 }
 
+TEST_F(TablePlays, APassThatHandsOnTheLeadEndsTheRoundsMarksThoughNoPlayOfItLies) {
+    // A watcher's snapshot comes mid-round: it carries none of the round's
+    // plays. The round then closes with seat 5's pass, seat 2 to lead.
+    client.m_bWatcher = TRUE;
+    Deliver(*WatchersSnapshot());
+    ASSERT_TRUE(board.GetPlayList().empty());
+    auto closing = Play(5, kActionPass, {});
+    closing->nCount = 0;
+    closing->nActionMask[2] = kActionTakeOut;
+    Deliver(*closing);
+    // The new round: seat 2 leads, seat 1 gives up.
+    Deliver(*PlayToNext(2, kActionTakeOut, {8}));
+    auto giveUp = Play(1, kActionGiveUp, {});
+    giveUp->nCount = 0;
+    giveUp->nActionMask[0] = kActionTakeOut | kActionPass;
+    Deliver(*giveUp);
+    // Each seat's mark is the last one the table showed it.
+    std::map<int, int> shown;
+    for (const std::string& mark : Told("ShowActionMark")) {
+        int seat = -1, flags = 0;
+        ASSERT_EQ(sscanf(mark.c_str(), "%d %d", &seat, &flags), 2) << mark;
+        shown[seat] = flags;
+    }
+    EXPECT_EQ(shown[5], 0) << "seat 5's pass belonged to the round that ended";
+    EXPECT_EQ(shown[1], kActionGiveUp) << "seat 1 gave up in this one";
+}
+
 TEST_F(TablePlays, APlayThatCannotBeDecipheredOrNamesACardBeyondTheDecksIsRefused) {
     client.holds.clear();
     // Codes in clear where the table expects them enciphered: deciphered,
