@@ -255,8 +255,11 @@ void CTableRecords::SettleReturn(const tagRETURNTRIBUTEMSG& msg) {
         return;
     if (m_game.nReturnsDue[returner] > 0 && --m_game.nReturnsDue[returner] == 0)
         m_board.SetSeatActionMask(returner, 0);
-    if (returner != m_viewpoint.nMySeat)
+    if (returner != m_viewpoint.nMySeat) {
+        // The last return of a kind may make mine the table's next.
+        m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), TRUE);
         return;
+    }
     const auto done = std::find_if(
         m_pendingTributes.begin(), m_pendingTributes.end(), [&](const tagPENDINGTRIBUTE& entry) {
             return entry.nKind == msg.nKind && entry.nTargetSeat == msg.nReceiver &&

@@ -218,6 +218,16 @@ protected:
             ++picked;
         }
         ASSERT_EQ(wnd->Hands().CountSelected(), count) << "each click raised one card";
+        // The table takes the returns kind by kind: mine waits, its button
+        // grey, while an earlier kind is owed.
+        const bool takenNow = [&] {
+            int kind = 0;
+            tagTRIBUTEENTRY owed{};
+            return Referee().FindOwedReturn(me, &kind, &owed);
+        }();
+        EXPECT_EQ(Pressable(kCmdReturnTribute) != nullptr, takenNow);
+        ASSERT_TRUE(RunUntil([&] { return Pressable(kCmdReturnTribute) != nullptr; }))
+            << "enabled once the count is raised and the table takes my return";
         const int before = Referee().GetHandCardCount(me);
         if (counts["returned by hand"] % 2 == 0) {
             ASSERT_TRUE(ClickButton(kCmdReturnTribute)) << "enabled once the count is raised";
