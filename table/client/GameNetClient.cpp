@@ -37,7 +37,8 @@ bool IsKeepWaitingQuestion(UINT id, UINT style) {
 CGameNetClient::CGameNetClient(CGameLogic& board)
     : m_pGameWnd(nullptr), m_bTipShown(0), m_nExchangeAmount(0), m_bExchangePending(0),
       m_bWatchTargetLeft(0), m_bClosed(0), m_board(board), m_pShell(nullptr), m_nOpenBoxes(0),
-      m_bLeaving(0), m_bGameEnded(0), m_gate([this](BOOL on) { HoldReceive(!on); }) {}
+      m_bLeaving(0), m_bGameEnded(0), m_bNoGameFollows(0),
+      m_gate([this](BOOL on) { HoldReceive(!on); }) {}
 
 CGameNetClient::~CGameNetClient() {
     m_pGameWnd = nullptr;
@@ -88,6 +89,8 @@ void CGameNetClient::PostLeave() {
 }
 
 void CGameNetClient::HideStartControls() {
+    // Records still held behind the box may yet show the game's result.
+    m_bNoGameFollows = 1;
     if (CGameWndLink* wnd = LiveGameWnd()) {
         wnd->ShowStartButtons(0);
         wnd->StopSprite(kStartCountdownSprite);
@@ -114,6 +117,9 @@ int CGameNetClient::OnGameMsg(int length, void* record) {
     }
     if (id == kMsgGameEnd)
         m_bGameEnded = 1;
+    // A table that deals, or tells its table or game anew, has games to come.
+    if (id == kMsgTableInfo || id == kMsgSnapshot || id == kMsgDeal)
+        m_bNoGameFollows = 0;
     CGameWndLink* wnd = LiveGameWnd();
     if (wnd == nullptr) {
         WriteLog("GameWnd is not ready for type %d!", id);

@@ -80,6 +80,10 @@ public:
     // Whether the table takes the next record (see ReceiveGate.h).
     CReceiveGate& ReceiveGate() { return m_gate; }
 
+    // No game follows at this table (dissolved, or ended for good): a result
+    // still shown offers no start and counts down to none.
+    bool NoGameFollows() const { return m_bNoGameFollows != 0; }
+
     void SetGameWnd(CGameWndLink* wnd) { m_pGameWnd = wnd; }
     void SetShell(CClientShell* shell) { m_pShell = shell; }
     // The main frame's side (its chat pane); null while there is none.
@@ -165,6 +169,7 @@ private:
     BOOL m_bLeaving;
     // The referee's game-end notice came: the table closes after it.
     BOOL m_bGameEnded;
+    BOOL m_bNoGameFollows;
     CReceiveGate m_gate;
     CEnterFault m_enterFault;
 };

@@ -280,9 +280,14 @@ void CTablePanes::ShowResultPane(const tagGAMEOVERMSG& gameOver) {
         else if (result == 1)
             m_host.ShowResultBanner("失败", kLoseSprite, paneAt.y);
     }
+    m_bStartPaneAllowed = 0;
+    // A table that is gone shows its last result, with nothing to start.
+    if (m_client != nullptr && m_client->NoGameFollows()) {
+        m_nResultCountdown = -1;
+        return;
+    }
     if (CSpriteButtonEx* again = MakePaneButton(kRStartButtonId, CGameLayout::BX_RSTART))
         again->Enable(!m_actions.IsWatcher());
-    m_bStartPaneAllowed = 0;
     if (!coinRoom && m_records.HasMultiples())
         MakeChips(kResultChipsFirst);
     // The table's own countdown is its first time limit.
