@@ -1,6 +1,5 @@
 #include "table/cards/SeatMarkPlaces.h"
 
-#include "sprite/GameLayout.h"
 #include "table/common/TableWndFields.h"
 
 #include <algorithm>
@@ -9,8 +8,6 @@ namespace {
 
 // Between a mark and the card it keeps clear of.
 constexpr int kMarkGap = 2;
-// The two name lines below a plate's face, with the gap above them.
-constexpr int kNameLinesHeight = 33;
 
 CSpritePos Moved(const CSpritePos& at, int dx, int dy) {
     CSpritePos moved = at;
@@ -126,16 +123,8 @@ CSpritePos SeatMarkPlace(const CTableWndFields& fields, int view, POINT offset, 
     return InsideTable(at, size);
 }
 
-CRect PlateRect(const CTableWndFields& fields, int view) {
-    if (fields.pLayout == nullptr)
-        return CRect(0, 0, 0, 0);
-    const SIZE face = fields.pLayout->m_sizeAvatar;
-    CRect plate = PlacedRect(fields.AvatarPoint(view), SIZE{face.cx, face.cy + kNameLinesHeight});
-    return plate;
-}
-
 CSpritePos BesidePlate(const CTableWndFields& fields, int view, const CSpritePos& to, SIZE size) {
-    const CRect plate = PlateRect(fields, view);
+    const CRect plate = fields.PlateArea(view);
     const CRect landing = PlacedRect(to, size);
     CRect overlap;
     if (plate.IsRectEmpty() || overlap.IntersectRect(&landing, &plate))

@@ -38,8 +38,6 @@ CSpritePos ClearOf(const CSpritePos& at, SIZE size, const std::vector<CRect>& ta
 // just far enough to clear the card the seat lays nearest to it; at mine
 // the table moves it clear of my hand, as of everything it must not hide.
 CSpritePos SeatMarkPlace(const CTableWndFields& fields, int view, POINT offset, SIZE size);
-// A seat's plate as a person reads it: its face and the name lines below.
-CRect PlateRect(const CTableWndFields& fields, int view);
 // Where a picture on its way to the point leaves a seat's plate from: as near
 // the plate as it lies clear of the face and names, on the straight way
 // between the point and the plate's middle. The point itself when the

@@ -89,7 +89,7 @@ TEST_F(TableCardsTest, EverySeatsPlayLandsInItsPlaceForEveryView) {
                 // Each leaves from beside the seat's plate, clear of the
                 // player's face and names but touching them.
                 for (const HANDENTRY& e : table.GetSeatCards(seat)) {
-                    const CRect plate = PlateRect(fields, view);
+                    const CRect plate = fields.PlateArea(view);
                     CRect start(Info(e.pos)->x, Info(e.pos)->y, Info(e.pos)->x + CardW(),
                                 Info(e.pos)->y + CardH());
                     CRect overlap;
