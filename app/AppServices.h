@@ -1,9 +1,11 @@
 #pragma once
 // The system line the shell writes into the chat control. The program's
 // services (the log, the program's folder, the message box) are declared in
-// sprite/AppServices.h, which this header brings along.
+// services/, which this header brings along.
 
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 
 // The chat control's member that appends marked-up text.
 constexpr long kChatAppendTextId = 75;

@@ -4,7 +4,6 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/gdi/Dc.h"
 #include "platform/text/CFont.h"
-#include "sprite/AppServices.h"
 #include "sprite/MemDC.h"
 #include "table/client/GameNetClient.h"
 

@@ -5,7 +5,7 @@
 #include "platform/text/CFont.h"
 #include "platform/text/Text.h"
 #include "platform/window/Cursor.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
 #include "sprite/MemDC.h"
 
 namespace coin_links {

@@ -5,7 +5,8 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/gdi/Dc.h"
 #include "platform/text/Text.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 #include "table/client/GameNetClient.h"
 

@@ -2,7 +2,8 @@
 
 #include "platform/Crt.h"
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/system/Path.h"
 #include "platform/window/NonClient.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/WindowMessages.h"
 #include "table/window/GameWnd.h"
 

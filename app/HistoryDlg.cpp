@@ -7,7 +7,6 @@
 #include "platform/resources/Resource.h"
 #include "platform/text/Text.h"
 #include "platform/window/Cursor.h"
-#include "sprite/AppServices.h"
 #include "sprite/MemDC.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndInfoText.h"

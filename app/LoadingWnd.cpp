@@ -6,6 +6,7 @@
 #include "platform/window/WindowDcs.h"
 #include "sprite/GdiRoutines.h"
 
+#include "services/ProgramLog.h"
 #include <vector>
 
 CLoadingWnd::CLoadingWnd() : m_nProgress(0) {}

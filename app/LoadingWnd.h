@@ -7,7 +7,6 @@
 
 #include "platform/gdi/GdiWrappers.h"
 #include "platform/window/Wnd.h"
-#include "sprite/AppServices.h"
 #include "sprite/WindowMessages.h"
 
 #include <atomic>

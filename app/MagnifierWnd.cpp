@@ -4,7 +4,7 @@
 #include "platform/window/Cursor.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowDcs.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 #include "sprite/Picture.h"
 #include "sprite/Theme.h"

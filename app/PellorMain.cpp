@@ -9,7 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/display/Display.h"
 #include "platform/net/Winsock.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 
 #include <cstdio>
 #include <memory>

@@ -8,7 +8,7 @@
 #include "platform/gdi/Dc.h"
 #include "platform/system/Path.h"
 #include "platform/window/WindowDcs.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 #include "sprite/Picture.h"
 #include "sprite/Theme.h"

@@ -6,7 +6,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/NonClient.h"
 #include "platform/window/WindowDcs.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 #include "sprite/Picture.h"
 #include "sprite/Theme.h"

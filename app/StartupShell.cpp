@@ -2,7 +2,7 @@
 
 #include "app/LoadingWnd.h"
 #include "platform/resources/ResourceStyles.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
 
 int CStartupShell::ShowMessageBox(LPCSTR text) {
     return ShowMakingWay([text] { return ::ShowMessageBox(text); });

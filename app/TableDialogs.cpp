@@ -6,7 +6,8 @@
 #include "app/MagnifierWnd.h"
 #include "app/TakeChanceDlg.h"
 #include "assets/resource.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 
 #include <algorithm>

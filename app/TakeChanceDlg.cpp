@@ -9,7 +9,7 @@
 #include "platform/text/Text.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Input.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/MemDC.h"
 #include "sprite/WindowMessages.h"
 #include "table/client/PlayerActions.h"

@@ -2,7 +2,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/system/Clock.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableAppLink.h"

@@ -7,7 +7,7 @@
 
 #include "game/GameLogic.h"
 #include "platform/display/Display.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
 #include "table/client/ReceivedRecords.h"

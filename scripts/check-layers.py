@@ -46,6 +46,7 @@ LAYERS = [
     "knclientUI05",  # the UI kit
     "Tablehub",  # the exported client class: top of libTablehub.so
     "game",  # the rule book
+    "services",  # the program's log, folder, message boxes and lock
     "sprite",  # the sprite engine and themes
     "table",  # the table window
     "app",  # the application shell: top of Pellor
@@ -224,14 +225,14 @@ def check(root):
 SIGNATURE = re.compile(r"(?!(?:return|else|case|namespace|using|typedef|template|class|struct|enum"
                        r"|if|for|while|switch)\b)(?:[A-Za-z_][\w:<>,\s\*&~]*?\b)??"
                        r"((?:\w+::)*~?\w+)\s*\(")
-CLASS_HEAD = re.compile(r"(?:^|;|(?<!enum)\s)(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(\w+)"
+CLASS_HEAD = re.compile(r"(?:^|;|(?<!enum)\s)(?:template\s*<[^>]*>\s*)?(?:class|struct)\s+(?:[A-Z][A-Z0-9_]*_API\s+)?(\w+)"
                         r"\s*(?:final\s*)?(?::[^;]*)?$")
 NAMESPACE_HEAD = re.compile(r"(?:^|[;\s])(?:inline\s+)?namespace\b\s*((?:\w+\s*::\s*)*\w+)?\s*$")
 EXTERN_HEAD = re.compile(r"(?:^|[;\s])extern\s*$")  # extern "C" {, its string gone
 BLOCK_MARK = re.compile(r"[{};\n]")
 # Definitions kept above their declaration on purpose: (source, the class
 # whose members it defines, or the free function it defines). Each lies in
-# one library with its declaration (libplatform.so), so its link stays inside.
+# one library with its declaration, so its link stays inside.
 KEPT_ABOVE_DECLARATION = {
     # The MFC-shaped CDC is one class; its text members are defined with the
     # text engine that draws them, since gdi/ knows no fonts.
@@ -244,6 +245,13 @@ KEPT_ABOVE_DECLARATION = {
     # cursor keeps the icon planes resources/ reads and writes.
     ("platform/resources/ResourceIcons.cpp", "LoadCursor"),
     ("platform/resources/IconObject.cpp", "CreateCursor"),
+    # The library's memory image and owner-drawn dialog are declared low,
+    # where the GIF decoder and the hover button use them, but load their
+    # pictures with the UI kit's picture readers; all of it is one library
+    # (libTablehub.so), so the link stays inside.
+    ("knclientUI05/KnMemBitmapLoad.cpp", "CKNMemBitmap"),
+    ("knclientUI05/KnOwnerFrameDraw.cpp", "CKNOwnerDialog"),
+    ("knclientUI05/KnOwnerFrameLoad.cpp", "CKNOwnerDialog"),
 }
 
 

@@ -2,7 +2,7 @@
 
 #include "platform/system/FileVersion.h"
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
 #include "sprite/GdiRoutines.h"
 #include "sprite/LayoutValues.h"
 

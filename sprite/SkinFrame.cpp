@@ -1,7 +1,7 @@
 #include "sprite/SkinFrame.h"
 
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GdiRoutines.h"
 #include "sprite/LayoutValues.h"
 

@@ -5,6 +5,8 @@
 #include "platform/system/Trace.h"
 #include "platform/window/SystemMetrics.h"
 
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 #include <cstring>
 
 namespace kn {

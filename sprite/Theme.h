@@ -5,7 +5,7 @@
 // theme is closed); the theme owns them.
 
 #include "platform/CString.h"
-#include "sprite/AppServices.h"
+#include "services/Lock.h"
 #include "sprite/MusicPlayerLink.h"
 #include "sprite/Picture.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/Cards.h"
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/FrameImage.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"

@@ -2,7 +2,7 @@
 // others to their slots.
 
 #include "game/Cards.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/CardLayout.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/Cards.h"
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/CardLayout.h"

@@ -1,7 +1,7 @@
 #include "table/cards/TableCards.h"
 
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/SeatMarkPlaces.h"
 #include "table/common/TableWndFields.h"

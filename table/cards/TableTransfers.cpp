@@ -2,7 +2,6 @@
 // tribute and buying a three.
 
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/TableCards.h"
 #include "table/common/TableWndFields.h"

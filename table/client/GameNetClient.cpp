@@ -10,7 +10,8 @@
 #include "platform/resources/ResourceStyles.h"
 #include "platform/system/Trace.h"
 #include "platform/window/Messages.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramLog.h"
 #include "table/client/ReceivedRecords.h"
 #include "table/client/RecordKinds.h"
 

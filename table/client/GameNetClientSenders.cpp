@@ -2,7 +2,7 @@
 // sent as wire message 0x243. A watcher sends nothing.
 
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/BetRules.h"
 

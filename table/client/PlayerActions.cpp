@@ -2,7 +2,7 @@
 
 #include "table/client/PlayerActions.h"
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableViewpoint.h"
 

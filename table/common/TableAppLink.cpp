@@ -3,7 +3,7 @@
 
 #include "table/common/TableAppLink.h"
 
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/Theme.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "table/panes/PaneImage.h"
 
 #include "platform/text/Font.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 
 #include <string>
 

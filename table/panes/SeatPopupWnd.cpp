@@ -4,7 +4,7 @@
 #include "platform/resources/Resource.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/WindowDcs.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/Picture.h"
 #include "sprite/Theme.h"

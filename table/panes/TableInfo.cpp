@@ -10,7 +10,7 @@
 #include "game/Seats.h"
 #include "platform/window/Input.h"
 #include "platform/window/SystemMetrics.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteItem.h"
 #include "sprite/SpriteWnd.h"

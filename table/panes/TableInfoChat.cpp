@@ -3,7 +3,6 @@
 
 #include "Tablehub/KNChatEx.h"
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
 #include "sprite/SpriteItem.h"
 #include "sprite/SpriteWnd.h"
 #include "table/client/GameNetClient.h"

@@ -6,7 +6,7 @@
 
 #include "game/GameLogic.h"
 #include "game/Seats.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
 #include "table/cards/SeatMarkPlaces.h"

@@ -7,12 +7,12 @@
 
 #include "game/GameLogic.h"
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/GifSpriteImage.h"
 #include "sprite/SpriteWnd.h"
-#include "table/common/GameWndActionRules.h"
 #include "table/cards/SeatMarkPlaces.h"
+#include "table/common/GameWndActionRules.h"
 #include "table/common/TableWndFields.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #include "table/panes/TablePanes.h"
 
 #include "game/Seats.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteButton.h"
 #include "sprite/SpriteWnd.h"

@@ -3,7 +3,7 @@
 // the last cards.
 
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
 #include "sprite/TextImage.h"

@@ -3,7 +3,7 @@
 #include "platform/system/Profile.h"
 #include "platform/text/Font.h"
 #include "platform/text/Text.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,6 @@
 // The questions before play: the point rounds, the revolution and the
 // gousiji, and each seat's answer.
 
-#include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndInfoText.h"
 #include "table/records/TableRecords.h"

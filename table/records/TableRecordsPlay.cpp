@@ -2,7 +2,6 @@
 // what it lays on the table, whose turn comes next and the answer the table
 // gives for me, and the step that collects a finished round's cards.
 
-#include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
 #include "table/records/TableRecords.h"
 #include "table/records/TableView.h"

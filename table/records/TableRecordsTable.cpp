@@ -2,7 +2,6 @@
 // of a running game, and the rebuild after a seat change.
 
 #include "platform/system/Clock.h"
-#include "sprite/AppServices.h"
 #include "table/client/ClientShell.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableAppLink.h"

@@ -3,7 +3,6 @@
 
 #include "assets/resource.h"
 #include "platform/resources/Resource.h"
-#include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameRecordWords.h"
 #include "table/common/GameWndInfoText.h"

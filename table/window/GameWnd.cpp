@@ -4,7 +4,7 @@
 #include "platform/system/Clock.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/SystemMetrics.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/Theme.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableAppLink.h"

@@ -2,7 +2,7 @@
 // the centre picture and the seat frames, from the layout values.
 
 #include "platform/gdi/Dc.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "table/window/GameWnd.h"
 #include "table/window/TablePicture.h"

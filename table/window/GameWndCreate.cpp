@@ -3,13 +3,13 @@
 // backs for the deal and the turn clock.
 
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/DigitImage.h"
 #include "sprite/GameLayout.h"
 #include "sprite/GifSpriteImage.h"
 #include "table/client/GameNetClient.h"
-#include "table/window/GameWnd.h"
 #include "table/common/TableAppLink.h"
+#include "table/window/GameWnd.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The deal: 216 cards, four to each of the 54 backs of the deck; my cards go
 // into my hand, and every fifth card of the others flies a back to the seat.
 
-#include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/common/TableAppLink.h"

@@ -3,7 +3,7 @@
 // hand is the played cards' business and changes my drawn hand when its
 // faces may show; between two other seats the window flies the faces itself.
 
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "table/window/GameWnd.h"
 
 #include <utility>

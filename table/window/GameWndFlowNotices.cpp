@@ -1,7 +1,7 @@
 // The table's words: the floating notices (TableNotices.h) and the line of
 // my open question below my played cards.
 
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/TextImage.h"
 #include "table/cards/SeatMarkPlaces.h"

@@ -7,7 +7,6 @@
 #include "platform/resources/Resource.h"
 #include "platform/system/Clock.h"
 #include "platform/window/Cursor.h"
-#include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/GameWndActionRules.h"

@@ -2,7 +2,7 @@
 // sheet, from 1000 the large one. A switch cuts the faces anew, makes the
 // deck's backs at the new size and lays the cards out again.
 
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "table/common/GameWndActionRules.h"
 #include "table/window/GameWnd.h"

@@ -2,7 +2,8 @@
 // dispatch, what the table settles after it, and the view's hand, timers and
 // sounds.
 
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramLog.h"
 #include "sprite/Theme.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableAppLink.h"

@@ -2,7 +2,6 @@
 // flight's record ends once its cards have settled (after the re-sort the
 // card order asks for), and the deal is laid out after the shuffle.
 
-#include "sprite/AppServices.h"
 #include "table/window/GameWnd.h"
 
 #include <memory>

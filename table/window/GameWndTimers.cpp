@@ -1,7 +1,6 @@
 // The table window's timers: countdowns, automatic answers, the round end
 // and the repaint of the name plates.
 
-#include "sprite/AppServices.h"
 #include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
 

@@ -3,7 +3,8 @@
 #include "platform/system/Registry.h"
 #include "platform/system/Trace.h"
 #include "platform/window/Window.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 
 #include <cstring>
 

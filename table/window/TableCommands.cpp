@@ -3,7 +3,7 @@
 #include "table/window/TableCommands.h"
 #include "assets/resource.h"
 #include "platform/resources/Resource.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/SpriteButton.h"
 #include "table/cards/CardLayout.h"
 #include "table/client/GameNetClient.h"

@@ -2,7 +2,6 @@
 // exchange), the sound panel, and the reel, magnifier and last-card toggles.
 
 #include "platform/window/SystemMetrics.h"
-#include "sprite/AppServices.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteButton.h"
 #include "table/cards/CardLayout.h"

@@ -1,7 +1,7 @@
 #include "table/window/TableNotices.h"
 
 #include "game/GameLogic.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteWnd.h"
 #include "sprite/TextImage.h"

@@ -1,6 +1,6 @@
 #include "table/window/TableWndHost.h"
 
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
 

@@ -6,7 +6,8 @@
 #include "app/CoinRules.h"
 #include "app/GameSettings.h"
 #include "app/HistoryPages.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

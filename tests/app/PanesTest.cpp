@@ -12,7 +12,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Registry.h"
 #include "platform/window/Input.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/Lock.h"
 #include <atomic>
 #include <string>
 #include <thread>

@@ -2,7 +2,8 @@
 
 #include "app/GameApp.h"
 #include "platform/system/Profile.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "app/GameApp.h"
 #include "platform/system/FileOps.h"
 #include "platform/window/Clipboard.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>

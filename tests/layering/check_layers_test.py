@@ -168,7 +168,9 @@ class LayeringCheckTest(unittest.TestCase):
                    "void ReportCaughtFailure(int channel, const char* text);\n"
                    "class TraceCapture {\npublic:\n"
                    "    int Lines() const;\n    int Count() const;\n};\n"
-                   "enum class TraceChannel { kRecords };\n\n} // namespace platform\n"
+                   "enum class TraceChannel { kRecords };\n"
+                   "class TRACE_API TraceSink {\npublic:\n    void Flush();\n};\n\n"
+                   "} // namespace platform\n"
                    "namespace platform::detail {\n    int ThreadCpuMicroseconds();\n}\n")
         self.write("table/client/ReceiveGate.cpp",
                    '#include "platform/system/Trace.h"\n\n'
@@ -189,7 +191,8 @@ class LayeringCheckTest(unittest.TestCase):
                    "}\nclass TraceCapture {\n    int Lines() const { return 1; }\n};\n}\n"
                    "void Report(int channel) {\n    ReportCaughtFailure(channel, nullptr);\n}\n"
                    "platform::TraceCapture::TraceCapture(int) {}\n"  # 55
-                   "bool\nplatform::AreAssertsLive(int) {\n    return true;\n}\n")  # 56, 57
+                   "bool\nplatform::AreAssertsLive(int) {\n    return true;\n}\n"  # 56, 57
+                   "void platform::TraceSink::Flush() {}\n")  # 60: a class the export macro marks
         # Beside its declaration each form is where it belongs.
         self.write("platform/system/Trace.cpp",
                    '#include "platform/system/Trace.h"\n'
@@ -202,12 +205,12 @@ class LayeringCheckTest(unittest.TestCase):
                            (26, "platform::TraceCapture::Count"), (29, "ReportCaughtFailure"),
                            (31, "detail::ThreadCpuMicroseconds"), (37, "ThreadCpuMicroseconds"),
                            (42, "ReadTraceSettings"), (55, "platform::TraceCapture::TraceCapture"),
-                           (57, "platform::AreAssertsLive")]:
+                           (57, "platform::AreAssertsLive"), (60, "platform::TraceSink::Flush")]:
             self.assertIn(f"table/client/ReceiveGate.cpp:{line}: defines {name}, declared in "
                           "platform/system/Trace.h: table/client/ lies above platform/system/",
                           output)
         # The file's own helpers, a call and a class of the table's own are no definition.
-        self.assertEqual(output.count(" defines "), 11, output)
+        self.assertEqual(output.count(" defines "), 12, output)
         self.assertNotIn("Trace.cpp", output)
 
     def test_definition_above_a_declaration_reached_through_headers_is_refused(self):

@@ -6,7 +6,8 @@
 #include "platform/images/BmpFile.h"
 #include "platform/system/FileIo.h"
 #include "platform/system/Path.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramFolder.h"
+#include "services/ProgramLog.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -9,7 +9,8 @@
 
 #include "game/GameLogic.h"
 #include "game/PlayRecords.h"
-#include "sprite/AppServices.h"
+#include "services/MessageBoxes.h"
+#include "services/ProgramLog.h"
 #include "table/client/GameNetClient.h"
 #include "tests/support/DisplayFixture.h"
 #include "tests/support/TempFolder.h"

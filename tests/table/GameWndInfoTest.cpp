@@ -21,6 +21,7 @@
 #include "table/panes/SeatPopupWnd.h"
 #include "table/window/GameWnd.h"
 
+#include "services/ProgramFolder.h"
 #include <algorithm>
 #include <cstdlib>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "sprite/Theme.h"
 #include "table/panes/SeatPopupWnd.h"
 
+#include "services/ProgramFolder.h"
 #include <filesystem>
 
 namespace table_test {

@@ -12,7 +12,7 @@
 #include "platform/resources/Resource.h"
 #include "platform/system/FileOps.h"
 #include "platform/system/Module.h"
-#include "sprite/AppServices.h"
+#include "services/ProgramLog.h"
 #include "tests/support/GdiCanvas.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/TempFolder.h"
