@@ -209,7 +209,7 @@ public:
         for (const PaintedEntry& e : m_order) {
             const int view = e.sprite != nullptr ? ViewOfSeatPicture(e.sprite->nId) : -1;
             if (view < 0 ||
-                (e.sprite->nId >= kPassMark && e.sprite->nId < kGaveUpMark + kSeatCount))
+                (e.sprite->nId >= kPassMark && e.sprite->nId < int(kGaveUpMark) + kSeatCount))
                 continue;
             const CRect area = AreaOf(e);
             int own = INT_MAX, nearest = INT_MAX, nearestView = -1;
