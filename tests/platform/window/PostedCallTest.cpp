@@ -111,7 +111,7 @@ TEST_F(PostedCallTest, WhereNoPostCanBeMadeItIsTracedAndATimerRunsItOnceTheQueue
     auto gone =
         std::make_unique<PostedCall>(TraceChannel::kNetwork, "a call soon gone", Recorder());
     size_t queued = 0;
-    while (PostMessage(filler.m_hWnd, WM_USER, 0, 0))
+    while (queued <= kPostedMessageQuota && PostMessage(filler.m_hWnd, WM_USER, 0, 0))
         ++queued;
     ASSERT_EQ(queued, kPostedMessageQuota);
 
