@@ -1,8 +1,8 @@
 #pragma once
 
 // CAsyncSocket and CSocket: TCP sockets whose notifications arrive on the
-// user-interface thread through the message loop, as messages of a hidden
-// socket window, with Winsock's rules:
+// user-interface thread through the message loop, as posted calls
+// (platform/window/PostedCall.h), with Winsock's rules:
 //
 // - FD_READ comes once, then again only after a Receive (or AsyncSelect) while
 //   bytes remain: a handler that reads one frame per notification is called

@@ -5,68 +5,40 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 
 namespace {
 
-// The socket window's one private message: wParam the socket's serial number,
-// lParam MAKELPARAM(event, error). Serials are never reused, so a notification
-// of a closed socket finds nobody even when its descriptor number was reused.
-constexpr UINT kSocketNotify = WM_USER + 0x373;
-constexpr char kSocketWindowClass[] = "PlatformSocketWindow";
-constexpr UINT_PTR kAcceptRestTimer = 1;
-
-std::unordered_map<uint64_t, SocketLink*>& Links() {
-    static auto* links = new std::unordered_map<uint64_t, SocketLink*>;
+// The live links, for the end of the listeners' rest.
+std::unordered_set<SocketLink*>& Links() {
+    static auto* links = new std::unordered_set<SocketLink*>;
     return *links;
 }
 
-uint64_t g_lastSerial = 0;
-HWND g_socketWindow = nullptr;
+UINT_PTR g_acceptRestTimer = 0;
 
-LRESULT CALLBACK SocketWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == kAcceptRestTimer) {
-        KillTimer(hwnd, kAcceptRestTimer);
-        SocketLink::ResumeResting();
-        return 0;
-    }
-    if (message != kSocketNotify)
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    SocketLink::Dispatch(uint64_t(wParam), LOWORD(lParam), HIWORD(lParam));
-    return 0;
-}
-
-HWND SocketWindow() {
-    if (g_socketWindow && IsWindow(g_socketWindow))
-        return g_socketWindow;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = SocketWindowProc;
-        wc.lpszClassName = kSocketWindowClass;
-        registered = RegisterClass(&wc) != FALSE;
-    }
-    // Hidden and never shown: a display backend has nothing to draw for it.
-    g_socketWindow = CreateWindowEx(0, kSocketWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                    nullptr, nullptr, nullptr);
-    return g_socketWindow;
+void CALLBACK AcceptRestEnded(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, g_acceptRestTimer);
+    g_acceptRestTimer = 0;
+    SocketLink::ResumeResting();
 }
 
 } // namespace
 
 SocketLink::SocketLink(CAsyncSocket* owner, int fd, long events, Phase phase)
-    : m_owner(owner), m_fd(fd), m_serial(++g_lastSerial), m_phase(phase) {
-    Links()[m_serial] = this;
+    : m_owner(owner), m_fd(fd), m_phase(phase),
+      m_notify(TraceChannel::kNetwork, "a socket notification",
+               [this](LPARAM carried) { Deliver(LOWORD(carried), HIWORD(carried)); }) {
+    Links().insert(this);
     m_watch = WatchFd(fd, 0, [this](int, uint32_t ready) { OnReady(ready); });
-    SocketWindow(); // made now, on the thread that owns the sockets
     Select(events);
 }
 
 SocketLink::~SocketLink() {
     UnwatchFd(m_watch);
-    Links().erase(m_serial);
+    Links().erase(this);
     if (m_blocking)
         m_blocking->socketGone = true;
 }
@@ -133,7 +105,7 @@ void SocketLink::AcceptTried(int error) {
                     error, kAcceptRestMs);
         m_shortageLogged = true;
         m_acceptResting = true;
-        SetTimer(SocketWindow(), kAcceptRestTimer, kAcceptRestMs, nullptr);
+        g_acceptRestTimer = SetTimer(nullptr, g_acceptRestTimer, kAcceptRestMs, AcceptRestEnded);
     } else if (error == 0) {
         m_shortageLogged = false;
     }
@@ -141,7 +113,7 @@ void SocketLink::AcceptTried(int error) {
 }
 
 void SocketLink::ResumeResting() {
-    for (const auto& [serial, link] : Links()) {
+    for (SocketLink* link : Links()) {
         if (link->m_acceptResting) {
             link->m_acceptResting = false;
             link->UpdateWatch();
@@ -162,18 +134,12 @@ void SocketLink::EndBlocking() {
     m_blocking = nullptr;
     // Still marked as posted: they go to the back of the queue as they are.
     for (const auto& [event, error] : held)
-        PostMessage(SocketWindow(), kSocketNotify, WPARAM(m_serial), MAKELPARAM(event, error));
+        m_notify.Post(MAKELPARAM(event, error));
     UpdateWatch();
 }
 
-void SocketLink::Dispatch(uint64_t serial, long event, int error) {
-    auto it = Links().find(serial);
-    if (it != Links().end())
-        it->second->Deliver(event, error);
-}
-
 void SocketLink::PostWake() {
-    PostMessage(SocketWindow(), kSocketNotify, 0, 0);
+    PostedCall::PostWake();
 }
 
 void SocketLink::OnReady(uint32_t ready) {
@@ -242,7 +208,7 @@ void SocketLink::PostCloseIfDue() {
 
 void SocketLink::Post(long event, int error) {
     m_posted |= event;
-    PostMessage(SocketWindow(), kSocketNotify, WPARAM(m_serial), MAKELPARAM(event, error));
+    m_notify.Post(MAKELPARAM(event, error));
 }
 
 void SocketLink::Deliver(long event, int error) {

@@ -2,15 +2,16 @@
 
 // The notification state of one socket handle: the events it selected, which
 // notifications Winsock would have re-enabled, the descriptor watch of the
-// message loop, and delivery through the hidden socket window. Used by the
-// socket files only.
+// message loop, and delivery as a posted call. Used by the socket files only.
 //
 // A watch callback never calls the socket's handlers: it posts a notification
-// to the socket window and narrows the watch, so the handlers run from the
-// message loop and may pump (a reply wait inside OnReceive gets its reply).
+// (the event and its error) and narrows the watch, so the handlers run from
+// the message loop and may pump (a reply wait inside OnReceive gets its
+// reply). A notification of a socket gone meanwhile finds nobody.
 
 #include "platform/net/Socket.h"
 #include "platform/system/EventLoop.h"
+#include "platform/window/PostedCall.h"
 
 #include <utility>
 #include <vector>
@@ -62,13 +63,11 @@ public:
     // Ends the call and delivers the notifications it held back.
     void EndBlocking();
 
-    // Delivers a notification taken from the queue.
-    static void Dispatch(uint64_t serial, long event, int error);
     // Wakes a loop that waits for messages; delivers nothing.
     static void PostWake();
     // How long a listener rests when descriptors ran out.
     static constexpr UINT kAcceptRestMs = 500;
-    // Ends the rest of every resting listener (the socket window's timer).
+    // Ends the rest of every resting listener (the rest's timer).
     static void ResumeResting();
 
 private:
@@ -85,7 +84,6 @@ private:
 
     CAsyncSocket* m_owner;
     int m_fd;
-    uint64_t m_serial;
     WatchId m_watch = 0;
     long m_events = 0;
     Phase m_phase;
@@ -102,6 +100,7 @@ private:
     bool m_closeReported = false;
     long m_posted = 0; // posted or held, not yet delivered
     BlockingCall* m_blocking = nullptr;
+    PostedCall m_notify;
 };
 
 } // namespace platform

@@ -100,7 +100,7 @@ void CheckLeave(HWND under) {
     if (s.leaveTracked && s.leaveTracked != under) {
         HWND left = std::exchange(s.leaveTracked, nullptr);
         if (IsWindow(left))
-            PostMessage(left, WM_MOUSELEAVE, 0, 0);
+            PostInputMessage(left, WM_MOUSELEAVE, 0, 0, CursorPosition());
     }
 }
 
@@ -244,16 +244,16 @@ void InjectKey(UINT vk, bool down, bool repeat) {
         flags |= 1u << 30;
     if (!down)
         flags |= 1u << 31;
-    PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk, LPARAM(flags));
+    PostInputMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk, LPARAM(flags), CursorPosition());
     // Keys that type a control character, as TranslateMessage makes them.
     if (down && (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE))
-        PostMessage(target, WM_CHAR, vk, LPARAM(flags));
+        PostInputMessage(target, WM_CHAR, vk, LPARAM(flags), CursorPosition());
     // Ctrl with a letter types its control character (Ctrl+A 0x01 .. Ctrl+Z
     // 0x1A), so that the edits copy, cut, paste and select all; with Alt as
     // well it is a typed character of the keyboard's own, which the text
     // input brings.
     else if (down && vk >= 'A' && vk <= 'Z' && s.keys[VK_CONTROL] && !s.keys[VK_MENU])
-        PostMessage(target, WM_CHAR, vk - 'A' + 1, LPARAM(flags));
+        PostInputMessage(target, WM_CHAR, vk - 'A' + 1, LPARAM(flags), CursorPosition());
 }
 
 void InjectText(std::string_view gbk) {
@@ -261,7 +261,7 @@ void InjectText(std::string_view gbk) {
     if (!target)
         return;
     for (unsigned char byte : gbk)
-        PostMessage(target, WM_CHAR, byte, 1);
+        PostInputMessage(target, WM_CHAR, byte, 1, CursorPosition());
 }
 
 POINT CursorPosition() {

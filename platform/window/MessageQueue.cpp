@@ -1,5 +1,6 @@
 // The process's message queue: posting and sending, the pump, timers.
 
+#include "platform/Errors.h"
 #include "platform/system/Clock.h"
 #include "platform/system/EventLoop.h"
 #include "platform/window/NonClient.h"
@@ -219,15 +220,21 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return item.result;
 }
 
-namespace platform {
-BOOL PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
-    if (hwnd && !IsWindow(hwnd))
+namespace {
+
+// Queues the message; past the quota (a posted message, not input) nothing is
+// queued and the poster is told.
+BOOL Enqueue(const MSG& msg, bool underQuota) {
+    if (msg.hwnd && !IsWindow(msg.hwnd))
         return FALSE;
     Queue& q = TheQueue();
-    MSG msg{hwnd, message, wParam, lParam, GetTickCount(), screen};
     bool wake;
     {
         std::lock_guard<std::mutex> guard(q.lock);
+        if (underQuota && q.posted.size() >= kPostedMessageQuota) {
+            SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+            return FALSE;
+        }
         q.posted.push_back(msg);
         wake = NoteArrival(q);
     }
@@ -235,10 +242,17 @@ BOOL PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POI
         WakeEventLoop();
     return TRUE;
 }
+
+} // namespace
+
+namespace platform {
+BOOL PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT screen) {
+    return Enqueue(MSG{hwnd, message, wParam, lParam, GetTickCount(), screen}, false);
+}
 } // namespace platform
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return PostInputMessage(hwnd, message, wParam, lParam, CursorPosition());
+    return Enqueue(MSG{hwnd, message, wParam, lParam, GetTickCount(), CursorPosition()}, true);
 }
 
 DWORD GetMessagePos() {

@@ -107,7 +107,10 @@ typedef COPYDATASTRUCT* PCOPYDATASTRUCT;
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// hwnd may be null: a message for the thread, seen only by the pump.
+// hwnd may be null: a message for the thread, seen only by the pump. A queue
+// holding kPostedMessageQuota messages takes no more posts until the pump
+// takes some: FALSE, ERROR_NOT_ENOUGH_QUOTA. Input is still queued.
+constexpr size_t kPostedMessageQuota = 10000;
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 

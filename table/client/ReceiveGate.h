@@ -15,7 +15,7 @@
 // would be dispatched on top of the one still ending.
 
 #include "platform/Types.h"
-#include "table/client/PostedCall.h"
+#include "platform/window/PostedCall.h"
 #include "table/common/Completion.h"
 
 #include <functional>
@@ -32,7 +32,9 @@ public:
     static constexpr DWORD kWatchPeriodMs = 1000;
 
     explicit CReceiveGate(Reading reading)
-        : m_reading(std::move(reading)), m_resume([this] { ResumeReading(); }) {}
+        : m_reading(std::move(reading)),
+          m_resume(platform::TraceChannel::kRecords, "the resume of reading",
+                   [this](LPARAM) { ResumeReading(); }) {}
     CReceiveGate(const CReceiveGate&) = delete;
     CReceiveGate& operator=(const CReceiveGate&) = delete;
 
@@ -67,7 +69,7 @@ private:
     void ResumeReading();
 
     Reading m_reading;
-    CPostedCall m_resume;
+    platform::PostedCall m_resume;
     BOOL m_held[kReasonCount] = {};
     int m_nHolds = 0;
     DWORD m_dwRecordSince = 0;

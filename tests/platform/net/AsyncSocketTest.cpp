@@ -2,6 +2,7 @@
 #include "tests/support/SocketTestKit.h"
 
 #include "platform/net/PendingConnect.h"
+#include "platform/system/Trace.h"
 
 #include <cstring>
 #include <ctime>
@@ -374,6 +375,38 @@ TEST_F(AsyncSocketTest, QueuedNotificationsOfAClosedSocketAreDropped) {
     DrainMessages();
     EXPECT_TRUE(first.log.empty());
     EXPECT_TRUE(second.log.empty());
+}
+
+std::vector<std::string> g_networkErrors;
+
+void KeepNetworkErrors(platform::TraceChannel channel, int level, LPCSTR line) {
+    if (channel == platform::TraceChannel::kNetwork && level == platform::kTraceError)
+        g_networkErrors.push_back(line);
+}
+
+// A queue too full to take the notification: it is traced and still comes,
+// from the loop once the queue drains, never from inside the watch.
+TEST_F(AsyncSocketTest, ANotificationTheFullQueueRefusesIsTracedAndComesLater) {
+    RecordingSocket socket;
+    Peer peer;
+    ConnectToPeer(socket, peer);
+    size_t queued = 0;
+    while (queued <= kPostedMessageQuota && PostMessage(nullptr, WM_USER, 0, 0))
+        ++queued;
+    ASSERT_EQ(queued, kPostedMessageQuota);
+    g_networkErrors.clear();
+    const platform::TraceListener previous = platform::SetTraceListener(KeepNetworkErrors);
+    peer.Write("late");
+    platform::WaitForEvents(100); // the watch posts FD_READ, and the queue refuses it
+    platform::SetTraceListener(previous);
+    EXPECT_TRUE(socket.log.empty());
+    ASSERT_EQ(g_networkErrors.size(), 1u);
+    EXPECT_NE(g_networkErrors[0].find("a socket notification could not be posted"),
+              std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return socket.Count(FD_READ) == 1; }));
+    char buffer[8];
+    ASSERT_EQ(socket.Receive(buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer, 4), "late");
 }
 
 TEST_F(AsyncSocketTest, AHandlerMayDeleteItsSocket) {

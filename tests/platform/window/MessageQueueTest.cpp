@@ -1,7 +1,10 @@
 #include "tests/support/MessageLog.h"
 
+#include "platform/Errors.h"
 #include "platform/system/Thread.h"
+#include "platform/window/WindowRecord.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -75,6 +78,29 @@ TEST_F(MessageQueueTest, PostedMessagesToADestroyedWindowAreDropped) {
     EXPECT_TRUE(otherLog.empty());
     EXPECT_FALSE(PostMessage(gone, kPrivate, 0, 0));
     EXPECT_EQ(SendMessage(gone, kPrivate, 0, 0), 0);
+}
+
+TEST_F(MessageQueueTest, AFullQueueRefusesPostsButNotInputUntilThePumpTakesSome) {
+    for (size_t i = 0; i < kPostedMessageQuota; ++i)
+        ASSERT_TRUE(wnd.PostMessage(kPrivate, WPARAM(i)));
+    SetLastError(0);
+    EXPECT_FALSE(wnd.PostMessage(kPrivate + 1));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_ENOUGH_QUOTA));
+    EXPECT_FALSE(PostMessage(nullptr, kPrivate + 1, 0, 0)) << "the thread's messages count too";
+    EXPECT_TRUE(platform::PostInputMessage(wnd.m_hWnd, WM_MOUSEMOVE, 0, 0, POINT{1, 1}));
+    MSG msg;
+    for (int taken = 0; taken < 2; ++taken) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(wnd.PostMessage(kPrivate + 2)) << "the input counts: two taken, one more fits";
+    PumpPending();
+    std::vector<UINT> posted = MessagesOf(log);
+    posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                [](UINT message) { return message - kPrivate > 2; }),
+                 posted.end());
+    ASSERT_EQ(posted.size(), kPostedMessageQuota + 1) << "nothing refused was queued";
+    EXPECT_EQ(posted.back(), kPrivate + 2);
 }
 
 TEST_F(MessageQueueTest, QuitComesAfterEveryPostedMessage) {
