@@ -15,8 +15,8 @@
 // would be dispatched on top of the one still ending.
 
 #include "platform/Types.h"
+#include "services/Completion.h"
 #include "table/client/PostedCall.h"
-#include "table/common/Completion.h"
 
 #include <functional>
 
