@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     // The round's end, as the timer brings it.
     if (data[1] & 2)
-        harness.wnd->OnUserTimer(kRoundEndTimer);
+        harness.wnd->SendMessage(WM_TIMER, PauseTimerId(kRoundEndPause), 0);
     // The animations that would end the record never run here: their table
     // lets them go.
     harness.wnd->ReceiveGate().ReleaseAbandoned();

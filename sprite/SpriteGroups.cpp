@@ -31,7 +31,7 @@ bool CSpriteWnd::IsSameGroup(int nSlot, uint64_t serial) const {
 }
 
 BOOL CSpriteWnd::PlayGroup(SPRITEGROUPITEM* psgi, BYTE nCards, int uGroupID, BOOL bAnimate,
-                           SpriteDone onEnd) {
+                           CCompletion onEnd) {
     if (nCards == 0) {
         CallGroupEnd(uGroupID, std::move(onEnd));
         return TRUE;
@@ -40,8 +40,7 @@ BOOL CSpriteWnd::PlayGroup(SPRITEGROUPITEM* psgi, BYTE nCards, int uGroupID, BOO
         // The entries' lines stay the caller's. The group never plays, so no
         // end of it will come: what waits on it goes on at once, as after an
         // empty group (the caller, told so, places the cards itself).
-        if (onEnd)
-            onEnd();
+        onEnd();
         return FALSE;
     }
     int slot = 0;
@@ -142,7 +141,7 @@ void CSpriteWnd::OnGroupEntryEnd(int nSlot, int nEntry) {
 void CSpriteWnd::EndGroup(int nSlot) {
     SPRITEWND_GROUP& group = m_groups[nSlot];
     const int id = group.nGroupId;
-    SpriteDone done = std::move(group.onEnd);
+    CCompletion done = std::move(group.onEnd);
     for (SPRITEGROUPITEM& item : group.items)
         delete item.pLine;
     group = SPRITEWND_GROUP{};

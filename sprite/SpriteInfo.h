@@ -5,17 +5,9 @@
 
 #include "platform/PtrList.h"
 #include "platform/Types.h"
-
-#include <functional>
+#include "services/Completion.h"
 
 class CSpriteLine;
-
-// What a play or a group does when it ends: it runs where the end event is
-// handed to the window, and also when the play ends without notice (a quiet
-// stop, a restart, a removal); the window's destruction hands it back
-// (CSpriteWnd::OnPlaysCut). Only an end hook that chooses not to run it, or
-// a caller that takes it out, keeps it from running.
-using SpriteDone = std::function<void()>;
 
 struct SPRITEINFO {
     int nUser[3];       // caller words: the first from AddSprite's value; images read them

@@ -181,9 +181,8 @@ void CSpriteWnd::SetChannelTimer(int nChannel, UINT nKind, int nTicks) {
 void CSpriteWnd::ReleaseChannel(int nChannel) {
     SPRITEWND_CHANNEL& channel = m_channels[nChannel];
     KillChannelTimers(nChannel);
-    PELLOR_ASSERT(!m_channelDone[nChannel], platform::TraceChannel::kSprites,
-                  "a play's channel was freed with its end callback still in it");
-    m_channelDone[nChannel] = nullptr;
+    // An end still in the channel would be lost with it: it is traced.
+    m_channelDone[nChannel] = CCompletion();
     if (SPRITEINFO* s = Info(channel.posSprite))
         s->nChannel = -1;
     channel = SPRITEWND_CHANNEL{nullptr, 0, 0, -1, 0, kNotifyNone};
@@ -191,20 +190,25 @@ void CSpriteWnd::ReleaseChannel(int nChannel) {
 }
 
 BOOL CSpriteWnd::StartSprite(POSITION pos, int nNotify, int nParam, int z, int nPasses,
-                             BOOL bAnimate, SpriteDone onEnd) {
+                             BOOL bAnimate, CCompletion onEnd) {
     // A restart ends the earlier play, so what waits on its end goes on
     // before the new play starts (a flight's record would otherwise wait for
     // ever). A caller that carries it over to the new play, or means it not
     // to run, takes it first (TakeSpriteDone). It may change the sprite.
-    if (SpriteDone earlier = TakeSpriteDone(pos))
-        earlier();
+    TakeSpriteDone(pos)();
+    // A play that cannot start never ends: the caller, told so, goes on
+    // without its end.
     SPRITEINFO* s = Info(pos);
-    if (!s || !s->pLine)
+    if (!s || !s->pLine) {
+        onEnd.Abandon();
         return FALSE;
+    }
     if (s->nChannel < 0) {
         const int channel = FreeChannel();
-        if (channel < 0)
+        if (channel < 0) {
+            onEnd.Abandon();
             return FALSE;
+        }
         ++m_nChannelsInUse;
         s->nChannel = channel;
         m_channels[channel].posSprite = pos;
@@ -218,7 +222,7 @@ BOOL CSpriteWnd::StartSprite(POSITION pos, int nNotify, int nParam, int z, int n
     channel.nFrame = -1;
     channel.nPassesDone = 0;
     channel.nNotifyParam = nParam;
-    channel.nNotifyMode = onEnd && nNotify == kNotifyNone ? kNotifyWindow : nNotify;
+    channel.nNotifyMode = onEnd.IsPending() && nNotify == kNotifyNone ? kNotifyWindow : nNotify;
     m_channelDone[nChannel] = std::move(onEnd);
     channel.step = 0;
     if (z != -1) {
@@ -239,7 +243,7 @@ BOOL CSpriteWnd::StartSprite(POSITION pos, int nNotify, int nParam, int z, int n
         // The start is also the end.
         const int mode = channel.nNotifyMode;
         channel.nNotifyMode = kNotifyNone;
-        Notify(mode, pos, nParam, std::exchange(m_channelDone[nChannel], nullptr));
+        Notify(mode, pos, nParam, std::move(m_channelDone[nChannel]));
         return TRUE;
     }
     if (!StandsStill(s))
@@ -247,32 +251,32 @@ BOOL CSpriteWnd::StartSprite(POSITION pos, int nNotify, int nParam, int z, int n
     return TRUE;
 }
 
-SpriteDone CSpriteWnd::TakeSpriteDone(POSITION pos) {
+CCompletion CSpriteWnd::TakeSpriteDone(POSITION pos) {
     SPRITEINFO* s = Info(pos);
     if (!s || s->nChannel < 0)
         return {};
-    return std::exchange(m_channelDone[s->nChannel], nullptr);
+    return std::move(m_channelDone[s->nChannel]);
 }
 
-void CSpriteWnd::CallSpriteEnd(POSITION pos, int nParam, SpriteDone done) {
-    SpriteDone outer = std::exchange(m_endingDone, std::move(done));
+void CSpriteWnd::CallSpriteEnd(POSITION pos, int nParam, CCompletion done) {
+    CCompletion outer = std::exchange(m_endingDone, std::move(done));
     OnSpriteEnd(pos, nParam);
     m_endingDone = std::move(outer);
 }
 
-void CSpriteWnd::CallGroupEnd(int nGroupId, SpriteDone done) {
-    SpriteDone outer = std::exchange(m_endingDone, std::move(done));
+void CSpriteWnd::CallGroupEnd(int nGroupId, CCompletion done) {
+    CCompletion outer = std::exchange(m_endingDone, std::move(done));
     OnGroupEnd(nGroupId);
     m_endingDone = std::move(outer);
 }
 
 // Out of the window before it runs: it may start, stop or remove anything.
 void CSpriteWnd::RunEndingDone() {
-    if (SpriteDone done = std::exchange(m_endingDone, nullptr))
-        done();
+    CCompletion done = std::move(m_endingDone);
+    done();
 }
 
-void CSpriteWnd::Notify(int nMode, POSITION pos, int nParam, SpriteDone done) {
+void CSpriteWnd::Notify(int nMode, POSITION pos, int nParam, CCompletion done) {
     platform::Trace(platform::TraceChannel::kSprites, platform::kTraceDetail,
                     "sprite end event %d (notify mode %d)", nParam, nMode);
     if (nMode == kNotifyWindow) {
@@ -286,13 +290,12 @@ void CSpriteWnd::Notify(int nMode, POSITION pos, int nParam, SpriteDone done) {
             OnGroupEntryEnd(slot, entry);
     }
     // No hook hands it on: it runs here.
-    if (done)
-        done();
+    done();
 }
 
 // The handler may remove the sprite itself, or remove it and add another in
 // its place: auto-removal checks that the record is still the same one.
-void CSpriteWnd::EndPlay(POSITION pos, int nMode, int nParam, bool bAutoRemove, SpriteDone done) {
+void CSpriteWnd::EndPlay(POSITION pos, int nMode, int nParam, bool bAutoRemove, CCompletion done) {
     const uint64_t serial = SerialOf(pos);
     Notify(nMode, pos, nParam, std::move(done));
     if (!bAutoRemove || !IsLive(pos, serial))
@@ -314,7 +317,7 @@ void CSpriteWnd::MotionStep(int nChannel) {
         if (channel.nPassesDone + 1 == s->nPasses) {
             const int mode = channel.nNotifyMode;
             const int param = channel.nNotifyParam;
-            SpriteDone done = std::exchange(m_channelDone[nChannel], nullptr);
+            CCompletion done = std::move(m_channelDone[nChannel]);
             channel.nNotifyMode = kNotifyNone;
             if (s->nInterval == -1) {
                 // The sprite stays where the line ends, on a line of its own.
@@ -358,7 +361,7 @@ void CSpriteWnd::FrameStep(int nChannel) {
         if (fixed && channel.nPassesDone + 1 == s->nPasses) {
             const int mode = channel.nNotifyMode;
             const int param = channel.nNotifyParam;
-            SpriteDone done = std::exchange(m_channelDone[nChannel], nullptr);
+            CCompletion done = std::move(m_channelDone[nChannel]);
             ReleaseChannel(nChannel);
             AddDirty(nullptr, old);
             EndPlay(pos, mode, param, true, std::move(done));
@@ -387,8 +390,7 @@ void CSpriteWnd::FrameStep(int nChannel) {
         if (s->nPasses == 1 && fixed) {
             const int mode = channel.nNotifyMode;
             channel.nNotifyMode = kNotifyNone;
-            Notify(mode, pos, channel.nNotifyParam,
-                   std::exchange(m_channelDone[nChannel], nullptr));
+            Notify(mode, pos, channel.nNotifyParam, std::move(m_channelDone[nChannel]));
             return;
         }
         delay = 5;
@@ -411,7 +413,7 @@ BOOL CSpriteWnd::StopSprite(POSITION pos, BOOL bInvalidate, BOOL bNoNotify) {
     const CRect old = GetSpriteRect(pos);
     const int mode = m_channels[nChannel].nNotifyMode;
     const int param = m_channels[nChannel].nNotifyParam;
-    SpriteDone done = std::exchange(m_channelDone[nChannel], nullptr);
+    CCompletion done = std::move(m_channelDone[nChannel]);
     // Bookkeeping first: the handler may restart or remove the sprite.
     ReleaseChannel(nChannel);
     ForgetDirtySprite(pos);
@@ -421,7 +423,7 @@ BOOL CSpriteWnd::StopSprite(POSITION pos, BOOL bInvalidate, BOOL bNoNotify) {
     // that means it not to run takes it first (TakeSpriteDone).
     if (!bNoNotify || mode == kNotifyGroup)
         Notify(mode, pos, param, std::move(done));
-    else if (done)
+    else
         done();
     return TRUE;
 }
@@ -466,7 +468,7 @@ void CSpriteWnd::RemoveSprite(POSITION pos) {
         return; // the end handler removed it already
     SPRITEINFO* s = Info(pos);
     // Restarted by the handler: that play ends with the sprite, after it.
-    SpriteDone restarted = TakeSpriteDone(pos);
+    CCompletion restarted = TakeSpriteDone(pos);
     if (s->nChannel >= 0)
         ReleaseChannel(s->nChannel);
     // Nothing may point at the record once it is gone.
@@ -475,12 +477,11 @@ void CSpriteWnd::RemoveSprite(POSITION pos) {
     const POSITION image = s->posImage;
     DeleteSprite(pos);
     m_images.Release(image);
-    if (restarted)
-        restarted();
+    restarted();
 }
 
 BOOL CSpriteWnd::SetSpriteLine(POSITION pos, CSpriteLine* pLine, BOOL bNotify, int nParam, int z,
-                               int nPasses, BOOL bAnimate, SpriteDone onEnd) {
+                               int nPasses, BOOL bAnimate, CCompletion onEnd) {
     SPRITEINFO* s = Info(pos);
     if (!s) {
         delete pLine;

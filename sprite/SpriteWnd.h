@@ -16,6 +16,7 @@
 #include "sprite/SpriteLine.h"
 
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -25,7 +26,13 @@ class CSpriteItem;
 // window's own timers stay below and reach OnUserTimer.
 constexpr UINT_PTR kItemTimerBase = 0xFE000000;
 constexpr UINT_PTR kEngineTimerBase = 0xFF000000;
-enum SpriteTimerKind : UINT { kFrameTimer = 1, kMotionTimer = 2, kGroupTimer = 3, kFlushTimer = 4 };
+enum SpriteTimerKind : UINT {
+    kFrameTimer = 1,
+    kMotionTimer = 2,
+    kGroupTimer = 3,
+    kFlushTimer = 4,
+    kPauseTimer = 5
+};
 constexpr UINT_PTR kFlushTimerId = kEngineTimerBase + kFlushTimer;
 constexpr UINT kTickMs = 10;
 // The engine's steps are shown at most once a display refresh (about 60 a
@@ -38,6 +45,9 @@ constexpr UINT_PTR ChannelTimerId(int nChannel, UINT nKind) {
 constexpr UINT_PTR GroupTimerId(int nGroup, int nEntry) {
     return kEngineTimerBase + UINT_PTR(nGroup) * 65536 + UINT_PTR(nEntry) * 256 + kGroupTimer;
 }
+constexpr UINT_PTR PauseTimerId(int nPause) {
+    return kEngineTimerBase + UINT_PTR(nPause & 0xFFFF) * 256 + kPauseTimer;
+}
 
 struct SPRITEWND_GROUP {
     std::vector<SPRITEGROUPITEM> items; // the group's copy of its entries
@@ -46,7 +56,7 @@ struct SPRITEWND_GROUP {
     int nGroupId = 0;
     BOOL bFree = TRUE;
     uint64_t serial = 0; // tells a slot's later group from this one
-    SpriteDone onEnd;    // run after OnGroupEnd
+    CCompletion onEnd;   // run after OnGroupEnd
 };
 
 class CSpriteWnd : public CWnd {
@@ -63,26 +73,28 @@ public:
     POSITION AddSprite(POSITION posImage, CSpriteLine* pLine, int nId, int z, int nPasses,
                        int nValue, LPCSTR pszName, BOOL bAutoRemove);
     // 0 when the sprite or its line is missing, or every channel is in use
-    // (onEnd is then not kept: the caller, told so, goes on without it).
+    // (onEnd is then abandoned: the caller, told so, goes on without it).
     // onEnd runs once when the play ends, however it ends: after OnSpriteEnd
     // at its end, a stop or a removal (a play with one notifies the window),
     // by itself on a quiet stop, first thing on a restart (the earlier
-    // play's); see OnPlaysCut for the window's end.
+    // play's); see OnPlaysCut for the window's end. The engine drops none:
+    // only an end hook that chooses not to run it, or a caller that takes it
+    // out, keeps it from running, and either abandons it by name.
     BOOL StartSprite(POSITION pos, int nNotify, int nParam, int z, int nPasses, BOOL bAnimate,
-                     SpriteDone onEnd = {});
+                     CCompletion onEnd = {});
     BOOL PlaySprite(POSITION pos, BOOL bNotify, int nParam, int z, int nPasses, BOOL bAnimate,
-                    SpriteDone onEnd = {}) {
+                    CCompletion onEnd = {}) {
         return StartSprite(pos, bNotify ? kNotifyWindow : kNotifyNone, nParam, z, nPasses, bAnimate,
                            std::move(onEnd));
     }
     // Takes the playing sprite's end callback out, to hand it to its next
     // play, or to keep it from running when the play is cut short.
-    SpriteDone TakeSpriteDone(POSITION pos);
+    CCompletion TakeSpriteDone(POSITION pos);
     // 0 when it was not playing.
     BOOL StopSprite(POSITION pos, BOOL bInvalidate, BOOL bNoNotify);
     void RemoveSprite(POSITION pos);
     BOOL SetSpriteLine(POSITION pos, CSpriteLine* pLine, BOOL bNotify, int nParam, int z,
-                       int nPasses, BOOL bAnimate, SpriteDone onEnd = {});
+                       int nPasses, BOOL bAnimate, CCompletion onEnd = {});
     // Only for a sprite on a fixed line; anchor -1 moves by (x, y).
     BOOL MoveSprite(POSITION pos, int x, int y, int anchor);
     void SetSpriteZ(POSITION pos, int z, BOOL bInvalidate);
@@ -119,8 +131,15 @@ public:
     // 0 when 50 groups are playing (onEnd then runs at once); onEnd runs
     // after OnGroupEnd.
     BOOL PlayGroup(SPRITEGROUPITEM* psgi, BYTE nCards, int uGroupID, BOOL bAnimate,
-                   SpriteDone onEnd = {});
+                   CCompletion onEnd = {});
     int GetGroupsInUse() const { return m_nGroupsInUse; }
+
+    // ---- pauses ----
+    // Runs then once ms have passed: the pause a presentation makes before
+    // what follows it. A pause of the same id (0..65535) given before then
+    // restarts the wait, and each runs then, in the order given. The
+    // window's end hands what still waits to OnPlaysCut.
+    void RunAfter(int nPause, UINT ms, CCompletion then);
 
     // Paints the dirty areas now (also every tick while changes come, on
     // MoveSprite and on WM_PAINT).
@@ -131,13 +150,15 @@ public:
 protected:
     // ---- hooks, in slot order ----
     // The defaults of OnSpriteEnd and OnGroupEnd run the ending play's or
-    // group's callback; an override that does not call them drops it.
-    // The window's destruction hands the end callbacks of the plays and
-    // groups it cut short to OnPlaysCut, once they are all gone: the default
-    // runs them; a window whose callbacks must not run then (they would go
-    // on with a table that is closing) decides what becomes of them.
+    // group's end; an override that means it not to run abandons it
+    // (AbandonEndingDone), or it is traced as lost.
+    // The window's destruction hands the ends of the plays and groups it cut
+    // short to OnPlaysCut, once they are all gone: the default runs them; a
+    // window whose ends must not run then (they would go on with a table
+    // that is closing) abandons them.
     virtual void OnSpriteEnd(POSITION pos, int nParam);
-    virtual void OnPlaysCut(std::vector<SpriteDone> ends);
+    virtual void OnPlaysCut(std::vector<CCompletion> ends);
+    void AbandonEndingDone() { m_endingDone.Abandon(); }
     virtual void OnSpriteFrame(POSITION pos, int nParam, int nFrame, int nFrameCount);
     virtual void OnGroupEnd(int nGroupId);
     virtual void OnGroupItemEnd(int nGroupId, int nEndValue);
@@ -240,12 +261,12 @@ private:
     void MotionStep(int nChannel);
     void FrameStep(int nChannel);
     // Ends a play: notifies, then auto-removes the sprite if it still exists.
-    void EndPlay(POSITION pos, int nMode, int nParam, bool bAutoRemove, SpriteDone done);
-    void Notify(int nMode, POSITION pos, int nParam, SpriteDone done);
+    void EndPlay(POSITION pos, int nMode, int nParam, bool bAutoRemove, CCompletion done);
+    void Notify(int nMode, POSITION pos, int nParam, CCompletion done);
     // Call the end hooks with the callback at hand for their defaults; an
     // outer ending's callback is kept across them.
-    void CallSpriteEnd(POSITION pos, int nParam, SpriteDone done);
-    void CallGroupEnd(int nGroupId, SpriteDone done);
+    void CallSpriteEnd(POSITION pos, int nParam, CCompletion done);
+    void CallGroupEnd(int nGroupId, CCompletion done);
     // Runs the callback at hand, taken out of the window first.
     void RunEndingDone();
 
@@ -270,6 +291,8 @@ private:
     void ForgetGroupSprite(POSITION pos);
     bool IsSameGroup(int nSlot, uint64_t serial) const;
 
+    void EndPause(UINT_PTR nId);
+
     SPRITEWND_GROUP m_groups[kGroups];
     int m_nGroupsInUse = 0;
     uint64_t m_nextGroupSerial = 1;
@@ -285,8 +308,8 @@ private:
     bool m_bInEngineStep = false;
     DWORD m_nLastFlush = 0; // GetTickCount of the last flush
     SPRITEWND_CHANNEL m_channels[kChannels];
-    SpriteDone m_channelDone[kChannels]; // the end callback of each channel's play
-    SpriteDone m_endingDone;             // the callback of the ending being handed to a hook
+    CCompletion m_channelDone[kChannels]; // the end of each channel's play
+    CCompletion m_endingDone;             // the end of the ending being handed to a hook
     int m_nChannelsInUse = 0;
     BOOL m_bTrackingMouse = FALSE;
     // Live sprites by handle: the serial each got when added, and its list node.
@@ -298,5 +321,7 @@ private:
     // Live sprites by their caller's id, so that finding one by id does not
     // walk the list (it does when several share the id: the first counts).
     std::unordered_multimap<int, SPRITEINFO*> m_byId;
+    // What each pause's end runs, by its timer.
+    std::map<UINT_PTR, std::vector<CCompletion>> m_pauses;
     uint64_t m_nextSpriteSerial = 1;
 };

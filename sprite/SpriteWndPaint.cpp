@@ -307,10 +307,10 @@ void CSpriteWnd::OnDestroy() {
     m_dcBack.Free();
     // Sprites go without notice; their channels and groups with them. Their
     // end callbacks go back to the window, once nothing of them is left.
-    std::vector<SpriteDone> cut;
-    const auto keep = [&cut](SpriteDone& done) {
-        if (done)
-            cut.push_back(std::exchange(done, nullptr));
+    std::vector<CCompletion> cut;
+    const auto keep = [&cut](CCompletion& done) {
+        if (done.IsPending())
+            cut.push_back(std::move(done));
     };
     while (!m_sprites.IsEmpty())
         DeleteSprite(HandleOf(static_cast<SPRITEINFO*>(m_sprites.GetHead())));
@@ -328,6 +328,10 @@ void CSpriteWnd::OnDestroy() {
         }
     m_nGroupsInUse = 0;
     keep(m_endingDone);
+    for (auto& [timer, ends] : m_pauses)
+        for (CCompletion& then : ends)
+            keep(then);
+    m_pauses.clear();
     m_dirty.clear();
     m_bFlushTicking = false;
     m_bPaintAsked = false;
@@ -337,8 +341,8 @@ void CSpriteWnd::OnDestroy() {
     CWnd::OnDestroy();
 }
 
-void CSpriteWnd::OnPlaysCut(std::vector<SpriteDone> ends) {
-    for (SpriteDone& done : ends)
+void CSpriteWnd::OnPlaysCut(std::vector<CCompletion> ends) {
+    for (CCompletion& done : ends)
         done();
 }
 
@@ -379,6 +383,10 @@ void CSpriteWnd::OnTimer(UINT_PTR nId) {
         return;
     if (nId >= kEngineTimerBase) {
         const UINT kind = UINT(nId & 0xFF);
+        if (kind == kPauseTimer) {
+            EndPause(nId);
+            return;
+        }
         if (kind == kFlushTimer) {
             // A tick with nothing to show ends the ticking until the next change.
             if (m_dirty.empty()) {

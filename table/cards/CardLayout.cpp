@@ -343,7 +343,7 @@ void CCardLayout::RefaceHand() {
 POSITION AddCardFlight(CSpriteWnd* wnd, POSITION image, const CSpritePos& from,
                        const CSpritePos& to, int ticks, BYTE alphaFrom, BYTE alphaTo, int z,
                        int card, LPCSTR name, BOOL autoRemove, int notifyEvent,
-                       SpriteDone onLanded) {
+                       CCompletion onLanded) {
     if (!wnd || !image)
         return nullptr;
     CSpriteLine* line = new (std::nothrow) CStraightLine;
@@ -376,7 +376,7 @@ CSpritePos SpritePlaceOf(CSpriteWnd* wnd, POSITION sprite) {
 
 POSITION CCardLayout::AddMovingSprite(POSITION image, const CSpritePos& from, const CSpritePos& to,
                                       int ticks, BYTE alphaFrom, int z, int card, LPCSTR name,
-                                      BOOL autoRemove, int notifyEvent, SpriteDone onLanded) {
+                                      BOOL autoRemove, int notifyEvent, CCompletion onLanded) {
     return AddCardFlight(&m_wnd, image, from, to, ticks, alphaFrom, 255, z, card, name, autoRemove,
                          notifyEvent, std::move(onLanded));
 }

@@ -11,7 +11,7 @@
 #include "sprite/SpriteInfo.h"
 #include "sprite/SpritePos.h"
 #include "table/common/AnimationEvents.h"
-#include "table/common/Completion.h"
+#include "table/common/Landings.h"
 
 #include <functional>
 #include <list>
@@ -65,7 +65,7 @@ CSpritePos SpritePlaceOf(CSpriteWnd* wnd, POSITION sprite);
 POSITION AddCardFlight(CSpriteWnd* wnd, POSITION image, const CSpritePos& from,
                        const CSpritePos& to, int ticks, BYTE alphaFrom, BYTE alphaTo, int z,
                        int card, LPCSTR name, BOOL autoRemove, int notifyEvent,
-                       SpriteDone onLanded = {});
+                       CCompletion onLanded = {});
 
 // Whether both seats are seats (0..5); logs the first that is not.
 bool CheckSeats(int seatA, int seatB);
@@ -146,7 +146,7 @@ public:
     int CountSelectedRight() const { return CountSelectedIn(m_rightShown); }
 
     // ---- cards arriving from other seats ----
-    BOOL ReceiveCard(int card, int fromView, int event, SpriteDone onLanded = {});
+    BOOL ReceiveCard(int card, int fromView, int event, CCompletion onLanded = {});
     // Several cards arriving end landings once those that fly have landed
     // (each of them tells; when none flies, at once).
     BOOL ReceiveCards(const int* cards, int n, int fromSeat, int toSeat, const CLandings& landings);
@@ -173,7 +173,7 @@ public:
     // A new started sprite on a straight line; null (logged) when it cannot play.
     POSITION AddMovingSprite(POSITION image, const CSpritePos& from, const CSpritePos& to,
                              int ticks, BYTE alphaFrom, int z, int card, LPCSTR name,
-                             BOOL autoRemove, int notifyEvent, SpriteDone onLanded = {});
+                             BOOL autoRemove, int notifyEvent, CCompletion onLanded = {});
     // Where the sprite stands now, as a sprite position.
     CSpritePos SpritePlace(POSITION sprite) const;
 

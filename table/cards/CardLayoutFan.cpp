@@ -92,7 +92,7 @@ BOOL CCardLayout::MoveToSlot(POSITION sprite, const CSpritePos& target, int z, i
     // A card still flying in keeps its flight time and the notice of its
     // arrival, with what its landing does.
     int notifyEvent = kNoNotify;
-    SpriteDone onLanded;
+    CCompletion onLanded;
     if (s->nChannel >= 0 && !s->pLine->IsFixed()) {
         const SPRITEWND_CHANNEL& channel = m_wnd.GetChannel(s->nChannel);
         if (channel.nNotifyMode == kNotifyWindow) {

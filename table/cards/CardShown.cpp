@@ -142,7 +142,7 @@ void CCardLayout::ShowCueCards(const int* cards, int n, int seat) {
     }
 }
 
-BOOL CCardLayout::ReceiveCard(int card, int fromView, int event, SpriteDone onLanded) {
+BOOL CCardLayout::ReceiveCard(int card, int fromView, int event, CCompletion onLanded) {
     if (!IsCardCode(card) || fromView < 0 || fromView >= kSeatCount) {
         WriteLog("Display card fail! nOldWhat = %d", card);
         return FALSE;
@@ -191,7 +191,7 @@ BOOL CCardLayout::FlyToHand(const int* cards, int n, int fromSeat, int toSeat,
         last = AddMovingSprite(m_fields.MayShowMyHand() ? GetCardImage(cards[k]) : m_backImage,
                                avatar, to, kFlightTicks, 255, kFirstDepth, cards[k], kMyCardName,
                                TRUE, k == n - 1 ? kTransferLandedEnd : kNoNotify,
-                               k == n - 1 ? landings.Landing() : SpriteDone{});
+                               k == n - 1 ? landings.Landing() : CCompletion{});
     }
     // Only the last card tells; when it could not fly, nothing will.
     landings.Expect(last != nullptr ? 1 : 0);

@@ -3,6 +3,7 @@
 #include "game/Cards.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -20,7 +21,9 @@ BOOL CDealPaceWnd::Create(CWnd* parent) {
     return CWnd::Create(nullptr, nullptr, WS_CHILD, none, parent, kControlId);
 }
 
-void CDealPaceWnd::AddDealCards(const int* codes, int count) {
+void CDealPaceWnd::AddDealCards(const int* codes, int count, CCompletion then) {
+    // What followed a deal still running is lost with it (and traced).
+    m_then = std::move(then);
     if (codes == nullptr)
         return;
     for (int i = 0; i < count; ++i)
@@ -47,6 +50,15 @@ int CDealPaceWnd::StopDeal(int flag) {
         PostToParent(WM_DEAL_DONE, 0, 0);
     }
     return count;
+}
+
+void CDealPaceWnd::EndDeal() {
+    m_then();
+}
+
+void CDealPaceWnd::OnDestroy() {
+    m_then.Abandon();
+    CWnd::OnDestroy();
 }
 
 void CDealPaceWnd::PostToParent(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 
 #include "platform/PtrList.h"
 #include "platform/window/Wnd.h"
+#include "services/Completion.h"
 
 #include "sprite/WindowMessages.h"
 
@@ -18,8 +19,12 @@ public:
 
     // A zero-size child of the table window.
     BOOL Create(CWnd* parent);
-    // My cards for the coming deal, in deal order.
-    void AddDealCards(const int* codes, int count);
+    // My cards for the coming deal, in deal order, and what follows the
+    // deal: it runs at the deal's end (EndDeal).
+    void AddDealCards(const int* codes, int count, CCompletion then = {});
+    // The table has shown the deal's end (WM_DEAL_DONE, posted after the
+    // last card): what follows the deal runs, once.
+    void EndDeal();
     // The seat the listed cards are dealt to: my seat, which the table hands
     // on from its viewpoint before each deal; until set every card is a back.
     void SetCardsSeat(int seat) { m_nCardsSeat = seat; }
@@ -31,6 +36,8 @@ public:
 
 protected:
     void OnTimer(UINT_PTR id) override;
+    // A deal cut short by the table's end never ends.
+    void OnDestroy() override;
 
 private:
     void PostToParent(UINT message, WPARAM wParam, LPARAM lParam);
@@ -41,4 +48,5 @@ private:
     int m_nStartSeat;
     int m_nStartValue; // kept with the start
     int m_nCardsSeat = -1;
+    CCompletion m_then;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,7 +183,7 @@ BOOL CTableCards::RelayTable(CCardLayout* hands) {
     return TRUE;
 }
 
-BOOL CTableCards::CollectToCentre(int seat, BOOL record, SpriteDone onLanded) {
+BOOL CTableCards::CollectToCentre(int seat, BOOL record, CCompletion onLanded) {
     (void)seat; // every seat's cards go
     CRect client;
     m_wnd.GetClientRect(&client);
@@ -192,6 +193,8 @@ BOOL CTableCards::CollectToCentre(int seat, BOOL record, SpriteDone onLanded) {
         for (int view = 0; view < kSeatCount; ++view)
             m_fields.ClearLastCards(view);
     bool first = true;
+    // The first card sent off tells of the landing: FALSE when it could not fly.
+    bool told = false, handed = false;
     for (int s = 0; s < kSeatCount; ++s) {
         const int view = m_fields.viewpoint.ViewOf(s);
         int k = 0;
@@ -204,10 +207,12 @@ BOOL CTableCards::CollectToCentre(int seat, BOOL record, SpriteDone onLanded) {
             m_wnd.FinishAnimation(entry.pos);
             const CSpritePos from = SpritePlaceOf(&m_wnd, entry.pos);
             const POSITION image = old->posImage;
-            const POSITION flight = AddCardFlight(&m_wnd, image, from, centre, 5, 255, 100,
-                                                  kFlightDepth + k, entry.nCard, nullptr, TRUE,
-                                                  first ? kCardsLandedEnd : CCardLayout::kNoNotify,
-                                                  first ? onLanded : SpriteDone{});
+            const bool carries = !std::exchange(handed, true);
+            const POSITION flight = AddCardFlight(
+                &m_wnd, image, from, centre, 5, 255, 100, kFlightDepth + k, entry.nCard, nullptr,
+                TRUE, carries ? kCardsLandedEnd : CCardLayout::kNoNotify,
+                carries ? std::move(onLanded) : CCompletion());
+            told = told || (carries && flight);
             m_wnd.RemoveSprite(entry.pos);
             if (flight && first) {
                 first = false;
@@ -217,7 +222,7 @@ BOOL CTableCards::CollectToCentre(int seat, BOOL record, SpriteDone onLanded) {
         }
         m_seats[s].clear();
     }
-    return !first;
+    return told;
 }
 
 void CTableCards::ClearSeat(int seat) {

@@ -34,20 +34,21 @@ public:
                       int backs);
     BOOL RelayTable(CCardLayout* hands);
     // Every seat's played cards fly to the centre; the first flight runs
-    // onLanded when it lands. FALSE when none flies.
-    BOOL CollectToCentre(int seat, BOOL record, SpriteDone onLanded = {});
+    // onLanded when it lands. FALSE when it could not fly (none did, or the
+    // first did not): nothing will say they landed.
+    BOOL CollectToCentre(int seat, BOOL record, CCompletion onLanded = {});
     void ClearSeat(int seat);
 
     // ---- transfers (TableTransfers.cpp) ----
     // The flight that names the event runs onLanded when it lands.
     BOOL GiveCard(CCardLayout* hands, int fromSeat, int toSeat, int card, int event,
-                  SpriteDone onLanded = {});
+                  CCompletion onLanded = {});
     BOOL ExchangeCard(CCardLayout* hands, int fromSeat, int card, int toSeat, int cardIn, int event,
-                      SpriteDone onLanded = {});
+                      CCompletion onLanded = {});
     BOOL FlyOneCard(CCardLayout* hands, int fromSeat, int toSeat, int card, int event,
-                    SpriteDone onLanded = {});
+                    CCompletion onLanded = {});
     BOOL FlyTwoCards(CCardLayout* hands, int fromSeat, int card, int toSeat, int cardIn, int event,
-                     SpriteDone onLanded = {});
+                     CCompletion onLanded = {});
     // My cards leaving for another seat; landings end once those that fly
     // have landed (at once when none flies).
     BOOL GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const int* cards, int n,
@@ -71,10 +72,10 @@ private:
     // Takes the hand entry out of my hand and flies a new sprite of its face
     // to the point; FALSE when the flight could not start.
     BOOL FlyOutOfHand(CCardLayout* hands, CHandList::iterator entry, const CSpritePos& to, int z,
-                      int notifyEvent, SpriteDone onLanded = {});
+                      int notifyEvent, CCompletion onLanded = {});
     // A face sprite flying between my hand's right part and a seat's place.
     POSITION FlySingle(CCardLayout* hands, int card, const CSpritePos& from, const CSpritePos& to,
-                       int notifyEvent, SpriteDone onLanded = {});
+                       int notifyEvent, CCompletion onLanded = {});
     // The right part of my hand that single cards leave from and land on.
     CSpritePos HandPart(CCardLayout* hands, int cardsAfter, int n, int k) const;
     void RemoveSprites(CHandList& list);

@@ -25,7 +25,7 @@ CSpritePos CTableCards::HandPart(CCardLayout* hands, int handExtra, int n, int k
 }
 
 POSITION CTableCards::FlySingle(CCardLayout* hands, int card, const CSpritePos& from,
-                                const CSpritePos& to, int notifyEvent, SpriteDone onLanded) {
+                                const CSpritePos& to, int notifyEvent, CCompletion onLanded) {
     // A watcher who may not see my hand sees its cards pass as backs: the
     // face would tell him a card of the hand he must not see.
     const POSITION image =
@@ -36,7 +36,7 @@ POSITION CTableCards::FlySingle(CCardLayout* hands, int card, const CSpritePos& 
 }
 
 BOOL CTableCards::FlyOutOfHand(CCardLayout* hands, CHandList::iterator entry, const CSpritePos& to,
-                               int z, int notifyEvent, SpriteDone onLanded) {
+                               int z, int notifyEvent, CCompletion onLanded) {
     const CSpritePos from = SpritePlaceOf(&m_wnd, entry->pos);
     const int card = entry->nCard;
     m_wnd.RemoveSprite(entry->pos);
@@ -47,24 +47,32 @@ BOOL CTableCards::FlyOutOfHand(CCardLayout* hands, CHandList::iterator entry, co
 }
 
 BOOL CTableCards::GiveCard(CCardLayout* hands, int fromSeat, int toSeat, int card, int event,
-                           SpriteDone onLanded) {
+                           CCompletion onLanded) {
     const int given[] = {card};
     if (!CanTransfer(hands, fromSeat, toSeat, given, 1, "GiveCard"))
         return FALSE;
     if (fromSeat == m_fields.viewpoint.nMySeat) {
         const CSpritePos to = m_fields.AvatarPoint(m_fields.viewpoint.ViewOf(toSeat));
         CHandList& hand = hands->GetHand();
-        int k = 0, flown = 0;
+        int k = 0;
+        BOOL told = FALSE;
         for (auto it = hand.begin(); it != hand.end();) {
             auto next = std::next(it);
-            if (it->nCard == card)
-                flown += FlyOutOfHand(hands, it, to, kFlightDepth + k++, event, onLanded) != 0;
+            if (it->nCard == card) {
+                // The first of the equal cards to leave tells of the landing.
+                const bool first = k == 0;
+                const BOOL flown = FlyOutOfHand(hands, it, to, kFlightDepth + k++, event,
+                                                first ? std::move(onLanded) : CCompletion());
+                if (first)
+                    told = flown;
+            }
             it = next;
         }
         hands->CalcLayout();
         m_fields.bResortPending = FALSE;
-        // FALSE when the card was not in my hand: nothing will say it arrived.
-        return flown > 0;
+        // FALSE when the card was not in my hand, or could not fly: nothing
+        // will say it arrived.
+        return told;
     }
     if (toSeat == m_fields.viewpoint.nMySeat) {
         const BOOL arriving = hands->ReceiveCard(card, m_fields.viewpoint.ViewOf(fromSeat), event,
@@ -76,7 +84,7 @@ BOOL CTableCards::GiveCard(CCardLayout* hands, int fromSeat, int toSeat, int car
 }
 
 BOOL CTableCards::ExchangeCard(CCardLayout* hands, int fromSeat, int card, int toSeat, int cardIn,
-                               int event, SpriteDone onLanded) {
+                               int event, CCompletion onLanded) {
     const int swapped[] = {card, cardIn};
     if (!CanTransfer(hands, fromSeat, toSeat, swapped, 2, "ExchangeCard") ||
         fromSeat != m_fields.viewpoint.nMySeat)
@@ -90,7 +98,7 @@ BOOL CTableCards::ExchangeCard(CCardLayout* hands, int fromSeat, int card, int t
 }
 
 BOOL CTableCards::FlyOneCard(CCardLayout* hands, int fromSeat, int toSeat, int card, int event,
-                             SpriteDone onLanded) {
+                             CCompletion onLanded) {
     const int flown[] = {card};
     if (!CanTransfer(hands, fromSeat, toSeat, flown, 1, "FlyOneCard"))
         return FALSE;
@@ -110,7 +118,7 @@ BOOL CTableCards::FlyOneCard(CCardLayout* hands, int fromSeat, int toSeat, int c
 }
 
 BOOL CTableCards::FlyTwoCards(CCardLayout* hands, int fromSeat, int card, int toSeat, int cardIn,
-                              int event, SpriteDone onLanded) {
+                              int event, CCompletion onLanded) {
     const int flown[] = {card, cardIn};
     if (!CanTransfer(hands, fromSeat, toSeat, flown, 2, "FlyTwoCards") ||
         fromSeat != m_fields.viewpoint.nMySeat)
@@ -137,7 +145,7 @@ BOOL CTableCards::GiveCards(CCardLayout* hands, int fromSeat, int toSeat, const 
         for (int k = 0; k < n; ++k)
             last = FlySingle(hands, cards[k], HandPart(hands, 1, n + 1, k), to,
                              k == n - 1 ? kTransferLandedEnd : CCardLayout::kNoNotify,
-                             k == n - 1 ? landings.Landing() : SpriteDone{});
+                             k == n - 1 ? landings.Landing() : CCompletion{});
         // Only the last card tells; when it could not fly, nothing will.
         landings.Expect(last != nullptr ? 1 : 0);
         return TRUE;

@@ -16,7 +16,7 @@
 
 #include "platform/Types.h"
 #include "platform/window/PostedCall.h"
-#include "table/common/Completion.h"
+#include "services/Completion.h"
 
 #include <functional>
 

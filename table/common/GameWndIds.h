@@ -89,14 +89,18 @@ enum GameWndTimer : UINT_PTR {
     kStartCountdownTimer = 4, // never started
     kResultCountdownTimer = 5,
     kTurnTimeoutTimer = 6,
-    kCardsSettledTimer = 8,
     kAutoStartTimer = 9,
-    kRoundEndTimer = 3006,
     kPlateRepaintTimer = 4000,
     kHoverTimer = 4009,
     kPopupCheckTimer = 4010,
     kNoticeWaitTimer = 4011, // a notice waits for the one before to rise
     kGateWatchTimer = 4012,  // a record's hold kept past any presentation is told
+};
+
+// The table's pauses before what follows a presentation (CSpriteWnd::RunAfter).
+enum GameWndPause {
+    kCardsSettledPause = 8, // my hand sorted a moment after cards landed in it
+    kRoundEndPause = 3006,  // the round's cards taken up a second after its last play
 };
 
 // Sprite ids of the flow display. A base plus a view is one sprite per view.

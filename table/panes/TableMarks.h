@@ -70,7 +70,7 @@ public:
     BOOL CreateTextSprites();
     // The shuffle picture, played once; its end starts the deal.
     // FALSE when the theme has no such picture.
-    BOOL ShowShuffleMark(SpriteDone startDeal);
+    BOOL ShowShuffleMark(CCompletion startDeal);
     void ClearPlaceMarks();
     void ShowExchangeMark(int seat);
     void ShowChuanSanHuMark();
@@ -99,13 +99,14 @@ private:
     // or the caller asks); endEvent -1 for none, else it names the play that
     // runs onEnd. Null when it cannot be made.
     POSITION PlaceNamedSprite(LPCSTR name, int id, const CSpritePos& at, int endEvent,
-                              BOOL centreOnPoint = FALSE, SpriteDone onEnd = {});
+                              BOOL centreOnPoint = FALSE, CCompletion onEnd = {});
     // The size of a named text sprite's picture, making the sprite when missing.
     SIZE NamedSpriteSize(LPCSTR name, int id);
     // Where a seat's text of the size stands (its centre).
     CSpritePos TextAnimationPlace(int seat, SIZE size) const;
     // A seat's named text shown once at its place.
-    POSITION PlaceSeatText(LPCSTR name, int id, int seat, int endEvent = -1, SpriteDone onEnd = {});
+    POSITION PlaceSeatText(LPCSTR name, int id, int seat, int endEvent = -1,
+                           CCompletion onEnd = {});
     // A step of the marks' chain has landed: the next one, then the
     // pictures it landed on step aside.
     void BurnStepTwo(int burnerView, int targetView);

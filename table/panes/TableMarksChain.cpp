@@ -38,10 +38,12 @@ void CTableMarks::PlayBurnCardAnim(int burningSeat, int targetSeat) {
     line->SetFrom(at.x, at.y, at.anchor, 255);
     const int targetView = m_fields.viewpoint.ViewOf(targetSeat);
     m_wnd.SetSpriteLine(pos, line, TRUE, kBurnOneFirstEnd + targetView, -1, 1, TRUE,
-                        [this, view, targetView] {
-                            BurnStepTwo(view, targetView);
-                            SettlePictures();
-                        });
+                        CCompletion(
+                            [this, view, targetView] {
+                                BurnStepTwo(view, targetView);
+                                SettlePictures();
+                            },
+                            "the burn's first step"));
 }
 
 void CTableMarks::BurnStepTwo(int burnerView, int targetView) {
@@ -58,10 +60,13 @@ void CTableMarks::BurnStepTwo(int burnerView, int targetView) {
     const CSpritePos from = BesidePlate(m_fields, burnerView, to, size);
     auto* line = new CStraightLine;
     line->Init(from.x, from.y, from.anchor, to.x, to.y, to.anchor, kBurnTicks, -1, 255, 255);
-    m_wnd.SetSpriteLine(pos, line, TRUE, kBurnTwoEnd, -1, 1, TRUE, [this] {
-        BurnStepThree();
-        SettlePictures();
-    });
+    m_wnd.SetSpriteLine(pos, line, TRUE, kBurnTwoEnd, -1, 1, TRUE,
+                        CCompletion(
+                            [this] {
+                                BurnStepThree();
+                                SettlePictures();
+                            },
+                            "the burn's second step"));
 }
 
 void CTableMarks::BurnStepThree() {
@@ -108,10 +113,12 @@ void CTableMarks::StopTableAnimations() {
 void CTableMarks::ShowChuanSanHuMark() {
     // My side took the first three places: the text stands at my seat.
     if (PlaceSeatText("串三户", kChuanSanHuSprite, m_fields.viewpoint.nMySeat, kChuanSanHuEnd,
-                      [this] {
-                          CleanSweepShown();
-                          SettlePictures();
-                      }) != nullptr)
+                      CCompletion(
+                          [this] {
+                              CleanSweepShown();
+                              SettlePictures();
+                          },
+                          "the clean sweep's mark")) != nullptr)
         return;
     // Without the animation the result follows at once.
     m_bCleanSweep = FALSE;

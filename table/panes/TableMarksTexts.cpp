@@ -126,13 +126,15 @@ BOOL CTableMarks::CreateTextSprites() {
 }
 
 POSITION CTableMarks::PlaceNamedSprite(LPCSTR name, int id, const CSpritePos& at, int endEvent,
-                                       BOOL centreOnPoint, SpriteDone onEnd) {
+                                       BOOL centreOnPoint, CCompletion onEnd) {
     POSITION pos = m_wnd.FindSpritePos(id);
     if (pos == nullptr)
         pos = AddSpriteByName(name, id, FALSE, 0);
     SPRITEINFO* s = pos != nullptr ? m_wnd.GetSpriteAt(pos) : nullptr;
-    if (s == nullptr)
+    if (s == nullptr) {
+        onEnd.Abandon(); // never shown, it never ends: the caller goes on without it
         return nullptr;
+    }
     CSpritePos point = at;
     const SIZE size = m_wnd.GetImageList().GetAt(s->posImage)->GetSize(s);
     const BOOL center =
@@ -184,9 +186,12 @@ CSpritePos CTableMarks::TextAnimationPlace(int seat, SIZE size) const {
     }
 }
 
-POSITION CTableMarks::PlaceSeatText(LPCSTR name, int id, int seat, int endEvent, SpriteDone onEnd) {
-    if (!IsSeat(seat))
+POSITION CTableMarks::PlaceSeatText(LPCSTR name, int id, int seat, int endEvent,
+                                    CCompletion onEnd) {
+    if (!IsSeat(seat)) {
+        onEnd.Abandon(); // never shown, it never ends: the caller goes on without it
         return nullptr;
+    }
     return PlaceNamedSprite(name, id, TextAnimationPlace(seat, NamedSpriteSize(name, id)), endEvent,
                             FALSE, std::move(onEnd));
 }
@@ -235,10 +240,12 @@ void CTableMarks::PlayUpgradeAnim(int seat) {
     PlaceNamedSprite("升级", kUpgradeSprite, PosAt(at.x - 5, at.y - 13, at.anchor), -1);
 }
 
-BOOL CTableMarks::ShowShuffleMark(SpriteDone startDeal) {
+BOOL CTableMarks::ShowShuffleMark(CCompletion startDeal) {
     POSITION pos = AddSpriteByName("洗牌", kShuffleSprite, FALSE, 0);
-    if (pos == nullptr)
+    if (pos == nullptr) {
+        startDeal.Abandon(); // the caller deals at once
         return FALSE;
+    }
     // Played once along its path; its end deals the cards.
     return m_wnd.PlaySprite(pos, TRUE, kShuffleEnd, -1, 1, TRUE, std::move(startDeal));
 }

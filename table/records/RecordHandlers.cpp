@@ -3,8 +3,8 @@
 #include "game/PlayRecords.h"
 #include "game/StateRecords.h"
 #include "platform/system/Trace.h"
+#include "services/Completion.h"
 #include "table/client/ReceiveGate.h"
-#include "table/common/Completion.h"
 #include "table/records/TableRecords.h"
 
 #include <array>

@@ -10,8 +10,8 @@
 #include "game/PlayRecords.h"
 #include "game/StateRecords.h"
 #include "platform/CString.h"
+#include "services/Completion.h"
 #include "table/client/PlayerActions.h"
-#include "table/common/Completion.h"
 #include "table/common/TableViewpoint.h"
 
 #include <vector>

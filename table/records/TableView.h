@@ -10,7 +10,7 @@
 
 #include "game/StateRecords.h"
 #include "platform/Types.h"
-#include "table/common/Completion.h"
+#include "services/Completion.h"
 #include "table/common/GameWndIds.h"
 
 class CTableView {

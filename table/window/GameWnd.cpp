@@ -90,23 +90,17 @@ void CGameWnd::OnDestroy() {
         // A presentation cut short by the window's end never opens the gate.
         ReceiveGate().ReleaseAbandoned();
     }
-    // Nothing is left to show the ends these wait for; the gate let go above.
-    m_dealDone.Abandon();
-    m_roundEndDone.Abandon();
-    for (CCompletion& done : m_resortWaiters)
-        done.Abandon();
     m_info.Release();
     m_panes.ClearReel();
     SetAnchorWindow(nullptr);
     CSpriteWnd::OnDestroy();
 }
 
-void CGameWnd::OnPlaysCut(std::vector<SpriteDone> ends) {
+void CGameWnd::OnPlaysCut(std::vector<CCompletion> ends) {
     // What follows the table's animations (the deal, a clock's answer, a
-    // record's end) must not go on with a table that is closing: the ends go
-    // unrun, and the completions they carry are abandoned with them.
-    const CCompletion::Abandoning closing;
-    ends.clear();
+    // record's end) must not go on with a table that is closing.
+    for (CCompletion& end : ends)
+        end.Abandon();
 }
 
 void CGameWnd::CreateSeatDisplays() {

@@ -167,7 +167,7 @@ public:
 
     // ---- flow display beyond the records ----
     // One dealt card (0x49C): card -1 is another seat's card; the deal is
-    // done (0x49D).
+    // done (0x49D): what follows the deal runs.
     void OnDealCard(int card, int seat);
     void OnDealEnd();
     // The clock centred at (x, y, anchor), running value frames; endEvent
@@ -194,7 +194,7 @@ protected:
     void PostNcDestroy() override { delete this; }
     void DrawBackground(CDC* pDC, int cx, int cy) override;
     void OnSpriteFrame(POSITION pos, int nParam, int nFrame, int nFrameCount) override;
-    void OnPlaysCut(std::vector<SpriteDone> ends) override;
+    void OnPlaysCut(std::vector<CCompletion> ends) override;
     // The private messages of the table (sprite/WindowMessages.h).
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -226,10 +226,12 @@ private:
     // A card face flying between two points, running onLanded when it lands
     // (with the end event, -1 for none); null (logged) when it cannot.
     POSITION FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest, int endEvent,
-                     SpriteDone onLanded = {});
+                     CCompletion onLanded = {});
     // The end of a flight into my hand: with the card order on, the hand is
     // sorted a moment after the cards arrived, and then done runs.
     CCompletion AfterResort(CCompletion done);
+    // My hand as the deal left it: sorted when the order asks, open to input.
+    void ShowDealtHand();
     void DrawSeatPlate(CDC* pDC, int seat);
 
     // ---- input, sprite events and the player's actions ----
@@ -248,11 +250,6 @@ private:
     CSpriteButtonEx m_buttons[kButtonCount];
     POSITION m_deck[kDeckSize] = {};
     int m_nCardsToDeal = 0;
-    // What waits for the deal, the round-end step and the re-sort to end
-    // (every flight that landed before the re-sort's timer went off).
-    CCompletion m_dealDone;
-    CCompletion m_roundEndDone;
-    std::vector<CCompletion> m_resortWaiters;
     CString m_strThemeFile;
     CString m_strBitmapFolder;
 

@@ -89,9 +89,10 @@ void CGameWnd::StartCountdown(int x, int y, int anchor, int value, int endEvent)
         std::min<int64_t>(int64_t(std::max(1, value)) * CDigitImage::kSecondTicks / 2, INT_MAX));
     line->Init(left, top, anchor, left, top, anchor, 1, half, 255, 255);
     // A clock of a turn that runs out answers for me.
-    SpriteDone runOut;
+    CCompletion runOut;
     if (endEvent >= kClockEventMyTurn && endEvent <= kClockEventLast)
-        runOut = [this, endEvent] { m_commands.AnswerClock(endEvent); };
+        runOut =
+            CCompletion([this, endEvent] { m_commands.AnswerClock(endEvent); }, "a turn's clock");
     SetSpriteLine(pos, line, TRUE, endEvent, kClockLayer, 1, TRUE, std::move(runOut));
 }
 
@@ -102,7 +103,7 @@ void CGameWnd::StopCountdown() {
         if (s == nullptr || s->nChannel < 0)
             continue;
         // A clock stopped before it ran out answers nothing.
-        TakeSpriteDone(pos);
+        TakeSpriteDone(pos).Abandon();
         // Stopping a running line would run it to its end and report the
         // time-out: the clock is first stood on a still line that reports nothing.
         if (s->pLine != nullptr && !s->pLine->IsFixed()) {

@@ -61,10 +61,13 @@ void CGameWnd::ShowDeckBacksLeft() {
 }
 
 void CGameWnd::OnDealEnd() {
+    m_dealPace.EndDeal();
+}
+
+void CGameWnd::ShowDealtHand() {
     if (m_fields.viewpoint.nCardOrder)
         m_hands.SortCardbyWeight(TRUE);
     m_actions.AllowInput(true);
     // My hand grew under what was shown while it was dealt: that gives way.
     m_host.SettleTablePictures();
-    m_dealDone();
 }

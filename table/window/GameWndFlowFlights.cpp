@@ -17,7 +17,7 @@ constexpr int kFlightLayer = 55;
 } // namespace
 
 POSITION CGameWnd::FlyFace(int card, const CSpritePos& from, const CSpritePos& to, int rest,
-                           int endEvent, SpriteDone onLanded) {
+                           int endEvent, CCompletion onLanded) {
     const POSITION image = m_hands.GetCardImage(card);
     if (image == nullptr)
         return nullptr;
@@ -122,7 +122,7 @@ void CGameWnd::IntributeFlyCard(int fromSeat, const int* cards, int count, int t
         b.x += k * spacing;
         const bool last = k == count - 1;
         if (FlyFace(cards[k], a, b, 0, last ? kTransferLandedEnd : -1,
-                    last ? landings.Landing() : SpriteDone{}) == nullptr) {
+                    last ? landings.Landing() : CCompletion{}) == nullptr) {
             WriteLog("IntributeFlyCard, line:%d", __LINE__);
             return landings.Expect(0);
         }

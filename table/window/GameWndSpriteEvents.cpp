@@ -4,8 +4,6 @@
 
 #include "table/window/GameWnd.h"
 
-#include <memory>
-
 namespace {
 
 constexpr UINT kSettleDelayMs = 500;
@@ -14,17 +12,22 @@ constexpr UINT kSettleDelayMs = 500;
 
 CCompletion CGameWnd::AfterResort(CCompletion done) {
     const LPCSTR what = done.What();
-    auto wait = std::make_shared<CCompletion>(std::move(done));
     return CCompletion(
-        [this, wait] {
-            if (m_fields.viewpoint.nCardOrder != 0 && m_fields.bResortPending) {
-                // The timer sorts the hand, then ends every flight that waits.
-                m_fields.bResortPending = FALSE;
-                m_resortWaiters.push_back(std::move(*wait));
-                SetTimer(kCardsSettledTimer, kSettleDelayMs, nullptr);
-                return;
-            }
-            (*wait)();
+        [this, what, done = std::move(done)]() mutable {
+            if (m_fields.viewpoint.nCardOrder == 0 || !m_fields.bResortPending)
+                return done();
+            // A moment after the cards arrived the hand is sorted, and then
+            // the flight ends (with any other flight that landed meanwhile).
+            m_fields.bResortPending = FALSE;
+            RunAfter(kCardsSettledPause, kSettleDelayMs,
+                     CCompletion(
+                         [this, done = std::move(done)]() mutable {
+                             if (m_fields.viewpoint.nCardOrder != 0)
+                                 m_hands.SortCardbyWeight(TRUE);
+                             done();
+                             m_host.SettleTablePictures();
+                         },
+                         what));
         },
         what);
 }

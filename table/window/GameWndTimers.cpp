@@ -1,10 +1,8 @@
-// The table window's timers: countdowns, automatic answers, the round end
-// and the repaint of the name plates.
+// The table window's timers: countdowns, automatic answers and the repaint
+// of the name plates.
 
 #include "table/client/GameNetClient.h"
 #include "table/window/GameWnd.h"
-
-#include <utility>
 
 namespace {
 
@@ -26,22 +24,9 @@ void CGameWnd::OnUserTimer(UINT_PTR id) {
         KillTimer(kTurnTimeoutTimer);
         m_actions.TellTimeOver();
         break;
-    case kCardsSettledTimer:
-        KillTimer(kCardsSettledTimer);
-        if (m_fields.viewpoint.nCardOrder != 0)
-            m_hands.SortCardbyWeight(TRUE);
-        for (CCompletion& done : std::exchange(m_resortWaiters, {}))
-            done();
-        m_host.SettleTablePictures();
-        break;
     case kAutoStartTimer:
         KillTimer(kAutoStartTimer);
         m_actions.StartForMe(m_records.GetMultiple());
-        break;
-    case kRoundEndTimer:
-        KillTimer(kRoundEndTimer);
-        m_records.OnRoundEnd(std::move(m_roundEndDone));
-        m_host.SettleTablePictures();
         break;
     case kPlateRepaintTimer: {
         for (int seat = 0; seat < kSeatCount; ++seat)

@@ -31,12 +31,17 @@ void CGameWnd::CollectRound(CCompletion done) {
 
 void CGameWnd::StartDeal(const int* codes, int count, int mySeat, CCompletion done) {
     // My cards wait in the deal window until the shuffle has been shown; its
-    // end starts the deal, whose end runs done.
-    m_dealDone = std::move(done);
+    // end starts the deal. The deal's end shows my hand dealt, then runs done.
     m_dealPace.StopDeal(0);
     m_dealPace.SetCardsSeat(mySeat);
-    m_dealPace.AddDealCards(codes, count);
-    if (!m_marks.ShowShuffleMark([this] { ResetCardSprites(); }))
+    m_dealPace.AddDealCards(codes, count,
+                            CCompletion(
+                                [this, done = std::move(done)]() mutable {
+                                    ShowDealtHand();
+                                    done();
+                                },
+                                "the deal"));
+    if (!m_marks.ShowShuffleMark(CCompletion([this] { ResetCardSprites(); }, "the shuffle")))
         ResetCardSprites();
 }
 
@@ -68,8 +73,14 @@ void CGameWnd::ClearLastCards() {
 }
 
 void CGameWnd::StartRoundEnd(CCompletion done) {
-    m_roundEndDone = std::move(done);
-    SetTimer(kRoundEndTimer, 1000, nullptr);
+    // A second before the round's cards are taken up.
+    RunAfter(kRoundEndPause, 1000,
+             CCompletion(
+                 [this, done = std::move(done)]() mutable {
+                     m_records.OnRoundEnd(std::move(done));
+                     m_host.SettleTablePictures();
+                 },
+                 "the round's end"));
 }
 
 void CGameWnd::RepaintPlates() {

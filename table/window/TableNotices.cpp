@@ -130,7 +130,8 @@ BOOL CTableNotices::Start(const Notice& notice) {
             ShowWaiting();
         }
     };
-    if (pos == nullptr || !m_wnd.PlaySprite(pos, TRUE, kNoticeEnd, kLayer, 1, TRUE, risen)) {
+    if (pos == nullptr ||
+        !m_wnd.PlaySprite(pos, TRUE, kNoticeEnd, kLayer, 1, TRUE, CCompletion(risen, "a notice"))) {
         if (pos != nullptr)
             m_wnd.RemoveSprite(pos);
         WriteLog("The table could not show the notice \"%s\"", LPCSTR(text));

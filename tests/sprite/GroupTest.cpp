@@ -64,7 +64,7 @@ TEST_F(GroupTest, AnEmptyGroupEndsAtOnceAndTheFiftyFirstFails) {
     // The refused group's callback runs at once: nothing of it will end.
     SPRITEGROUPITEM extra = Entry(Mover(60), nullptr, 0, 0);
     int refusedEnds = 0;
-    EXPECT_FALSE(wnd.PlayGroup(&extra, 1, 99, TRUE, [&] { ++refusedEnds; }));
+    EXPECT_FALSE(wnd.PlayGroup(&extra, 1, 99, TRUE, CCompletion([&] { ++refusedEnds; })));
     EXPECT_EQ(refusedEnds, 1);
     Run(60);
     EXPECT_EQ(refusedEnds, 1);
@@ -188,14 +188,15 @@ TEST_F(GroupTest, ABusySceneIsSavedAsAPicture) {
 
 TEST_F(GroupTest, AGroupsCallbackRunsAfterItsEndAndIsHandedBackByTheWindowsEnd) {
     std::vector<std::string> done;
-    wnd.PlayGroup(nullptr, 0, 7, TRUE, [&] { done.push_back("empty"); });
+    wnd.PlayGroup(nullptr, 0, 7, TRUE, CCompletion([&] { done.push_back("empty"); }));
     SPRITEGROUPITEM moving[] = {Entry(Mover(0), To(80, 0), 0, 1)};
-    wnd.PlayGroup(moving, 1, 8, TRUE, [&] {
-        done.push_back("moved");
-        // The slot is free again: the callback may play the next group.
-        SPRITEGROUPITEM again[] = {Entry(Mover(20), To(90, 20), 0, 2)};
-        EXPECT_TRUE(wnd.PlayGroup(again, 1, 9, TRUE, [&] { done.push_back("destroyed"); }));
-    });
+    wnd.PlayGroup(moving, 1, 8, TRUE, CCompletion([&] {
+                      done.push_back("moved");
+                      // The slot is free again: the callback may play the next group.
+                      SPRITEGROUPITEM again[] = {Entry(Mover(20), To(90, 20), 0, 2)};
+                      EXPECT_TRUE(wnd.PlayGroup(again, 1, 9, TRUE,
+                                                CCompletion([&] { done.push_back("destroyed"); })));
+                  }));
     EXPECT_EQ(done, std::vector<std::string>{"empty"});
     Run(60);
     EXPECT_EQ(done, (std::vector<std::string>{"empty", "moved"}));

@@ -1,6 +1,12 @@
 #include "SpriteTestKit.h"
 
 #include "sprite/SpriteItem.h"
+#include "tests/support/LostEnds.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace sprite_test;
 
@@ -185,7 +191,9 @@ TEST_F(SpriteWndTest, AnEndHandlerMayRemoveOrRestartTheSprite) {
 TEST_F(SpriteWndTest, APlaysCallbackRunsOnceHoweverThePlayEnds) {
     POSITION image = Solid(8, 8, kRed);
     std::vector<std::string> done;
-    auto note = [&](std::string what) { return [&done, what] { done.push_back(what); }; };
+    auto note = [&](std::string what) {
+        return CCompletion([&done, what] { done.push_back(what); });
+    };
     // Run after the end hook, once; the play notifies the window for it.
     POSITION s = AddStraight(image, 0, 0, 20, 0, 2, 1);
     wnd.onEnd = [&](POSITION, int) { done.push_back("hook"); };
@@ -213,21 +221,22 @@ TEST_F(SpriteWndTest, APlaysCallbackRunsOnceHoweverThePlayEnds) {
     wnd.RemoveSprite(removed);
     wnd.onEnd = nullptr;
     wnd.PlaySprite(s, TRUE, 5, -1, 0, TRUE, note("taken"));
-    SpriteDone taken = wnd.TakeSpriteDone(s);
+    CCompletion taken = wnd.TakeSpriteDone(s);
     wnd.StopSprite(s, TRUE, TRUE);
     Run(50);
     EXPECT_EQ(done, (std::vector<std::string>{"restarted", "stopped quietly", "removed",
                                               "restarted while removed"}));
-    ASSERT_TRUE(taken);
+    ASSERT_TRUE(taken.IsPending());
+    taken.Abandon();
 
     // A callback may start the next play on its own sprite; one handed on to
     // a new line runs at that line's end.
     done.clear();
     POSITION next = AddStraight(image, 0, 40, 20, 40, 2, 1);
-    wnd.PlaySprite(next, TRUE, 6, -1, 1, TRUE, [&] {
-        done.push_back("first");
-        wnd.PlaySprite(next, TRUE, 7, -1, 1, TRUE, note("second"));
-    });
+    wnd.PlaySprite(next, TRUE, 6, -1, 1, TRUE, CCompletion([&] {
+                       done.push_back("first");
+                       wnd.PlaySprite(next, TRUE, 7, -1, 1, TRUE, note("second"));
+                   }));
     Run(10);
     CSpriteLine* line = CreateSpriteLine(kLineStraight);
     line->Init(0, 40, 0, 60, 40, 0, 2, 1, 255, 255);
@@ -241,6 +250,57 @@ TEST_F(SpriteWndTest, APlaysCallbackRunsOnceHoweverThePlayEnds) {
     wnd.DestroyWindow();
     PumpPending();
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second", "destroyed"}));
+}
+
+TEST_F(SpriteWndTest, TheWindowsEndLosesNoEndItCutShortAndAPauseEndsOnTime) {
+    const test_support::LostEnds watch;
+    POSITION image = Solid(8, 8, kRed);
+    std::vector<std::string> done;
+    auto note = [&](std::string what) {
+        return CCompletion([&done, what] { done.push_back(what); }, "a test's play");
+    };
+    // A pause runs what follows it once its time has passed; another of the
+    // same id restarts the wait, and both run then, in order.
+    wnd.RunAfter(3, 100, note("first pause"));
+    Run(60);
+    wnd.RunAfter(3, 100, note("second pause"));
+    Run(90);
+    EXPECT_TRUE(done.empty()) << "a pause given again waits afresh";
+    Run(20);
+    EXPECT_EQ(done, (std::vector<std::string>{"first pause", "second pause"}));
+
+    // Cut short by the window's end: a sprite on its way, one restarted by
+    // its end hook while being removed, a group and a pause. Every end goes
+    // back to the window, none is dropped on the way.
+    done.clear();
+    wnd.PlaySprite(AddStraight(image, 0, 0, 90, 0, 50, 1), TRUE, 1, -1, 1, TRUE, note("flying"));
+    POSITION removed = AddStraight(image, 0, 20, 90, 20, 50, 1);
+    wnd.PlaySprite(removed, TRUE, 2, -1, 1, TRUE, note("removed"));
+    bool restarted = false;
+    wnd.onEnd = [&](POSITION pos, int) {
+        if (pos == removed && !std::exchange(restarted, true))
+            wnd.PlaySprite(pos, TRUE, 3, -1, 0, TRUE, note("restarted"));
+    };
+    wnd.RemoveSprite(removed);
+    wnd.onEnd = nullptr;
+    wnd.PlaySprite(AddStraight(image, 0, 40, 90, 40, 50, 1), TRUE, 4, -1, 1, TRUE,
+                   note("left flying"));
+    SPRITEGROUPITEM entry{};
+    entry.posSprite = AddStraight(image, 0, 60, 90, 60, 50, 1);
+    entry.z = -1;
+    std::fill(std::begin(entry.waitFor), std::end(entry.waitFor), BYTE(0xFF));
+    wnd.PlayGroup(&entry, 1, 5, TRUE, note("group"));
+    wnd.RunAfter(4, 1000, note("pause"));
+    Run(10);
+    EXPECT_EQ(done, (std::vector<std::string>{"removed", "restarted"}));
+    done.clear();
+    wnd.DestroyWindow();
+    PumpPending();
+    std::sort(done.begin(), done.end());
+    EXPECT_EQ(done, (std::vector<std::string>{"flying", "group", "left flying", "pause"}))
+        << "a window that keeps no say runs what its end cut short";
+    EXPECT_EQ(watch.Lost(), std::vector<std::string>{})
+        << "the engine dropped an end still awaited";
 }
 
 TEST_F(SpriteWndTest, RemovingASpriteWithPendingRepaintsLeavesOnlyItsRectangles) {

@@ -3,6 +3,7 @@
 
 #include "TableDealKit.h"
 #include "TableWindowKit.h"
+#include "tests/support/LostEnds.h"
 
 namespace table_test {
 namespace {
@@ -171,6 +172,20 @@ TEST_F(GameWndCreateTest, ThePrivateMessagesReachTheirOperations) {
     EXPECT_EQ(wnd->Hands().GetHand().size(), before + 1) << "dealt into my hand";
     wnd->SendMessage(WM_DEAL_DONE, 0, 0);
     EXPECT_FALSE(wnd->ReceiveGate().IsHeld()) << "the deal's end ends its record";
+}
+
+TEST_F(GameWndCreateTest, ATableClosedMidPresentationAbandonsEveryEndItStillHeld) {
+    const test_support::LostEnds watch;
+    ASSERT_TRUE(CreateDealingTable());
+    ASSERT_TRUE(StartDealRecord()); // the deal holds its end
+    // The round's end waits a second; within it the table closes.
+    int roundEnds = 0;
+    wnd->StartRoundEnd(CCompletion([&roundEnds] { ++roundEnds; }, "a round's end"));
+    Tick();
+    wnd->DestroyWindow();
+    wnd = nullptr;
+    EXPECT_EQ(roundEnds, 0);
+    EXPECT_EQ(watch.Lost(), std::vector<std::string>{}) << "an end the table held was dropped";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TableTestKit.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Trace.h"
+#include "table/common/Landings.h"
 
 #include <cstdlib>
 #include <string>
@@ -114,11 +115,9 @@ TEST_F(ReceiveGateTest, AReleaseLostWhileAwaitedEndsATestRunAndOneAbandonedDoesN
     gate.TakeRecordRelease().Abandon();
     gate.ReleaseAbandoned();
     gate.Hold(CReceiveGate::kRecord);
-    {
-        const CCompletion::Abandoning closing;
-        CLandings flights(gate.TakeRecordRelease());
-        const SpriteDone landing = flights.Landing();
-    }
+    // A flight's end the table abandons takes the release it holds with it.
+    CCompletion landing = CLandings(gate.TakeRecordRelease()).Landing();
+    landing.Abandon();
     gate.ReleaseAbandoned();
 
     SetAsserts("0");

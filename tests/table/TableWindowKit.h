@@ -101,10 +101,10 @@ public:
     using CGameWnd::OnResize;
     using CGameWnd::OnUserTimer;
     void OnSpriteEnd(POSITION pos, int nParam) override {
-        if (ends != nullptr)
-            ends->push_back(nParam);
-        else
-            CGameWnd::OnSpriteEnd(pos, nParam);
+        if (ends == nullptr)
+            return CGameWnd::OnSpriteEnd(pos, nParam);
+        ends->push_back(nParam);
+        AbandonEndingDone(); // counted, not run
     }
 
 protected:
