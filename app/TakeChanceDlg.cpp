@@ -32,11 +32,12 @@ CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, CPlayerActions& actions)
     : CTakeChanceDlg(
           parent, [&actions] { return bet_rules::BetTableOf(theBoard, actions.MySeat()); },
           [&actions](int option, int amount) { return actions.TakeChance(option, amount); },
-          actions.IsWatcher()) {}
+          [&actions] { return actions.MayBet(); }) {}
 
-CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, BOOL watcher)
+CTakeChanceDlg::CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender,
+                               BetAllowed allowed)
     : CSkinDialog(IDD_TAKE_CHANCE, parent), m_readTable(std::move(reader)),
-      m_send(std::move(sender)), m_bWatcher(watcher), m_pParent(parent) {
+      m_send(std::move(sender)), m_mayBet(std::move(allowed)), m_pParent(parent) {
     // OK and Cancel hide the dialog; their keys do not.
     m_bIgnoreEnter = m_bIgnoreEscape = TRUE;
     const BetTable table = m_readTable();
@@ -222,7 +223,7 @@ BOOL CTakeChanceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CTakeChanceDlg::OnOption(int id) {
     KillTimer(kShuffleTimer);
-    if (m_bWatcher)
+    if (!m_mayBet())
         return;
     if (!UpdateData(TRUE))
         return;

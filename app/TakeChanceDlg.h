@@ -24,14 +24,17 @@ public:
     // Sends a bet (option 0..4, amount) for my seat: 0 when sent, else the
     // sender's refusal code 1..6.
     using BetSender = std::function<int(int option, int amount)>;
+    // Whether I may bet now (a watcher may not); asked at each choice.
+    using BetAllowed = std::function<bool()>;
 
     static constexpr UINT kShuffleTimer = 200;
     static constexpr UINT kShuffleMs = 100;
     static constexpr int kAmountChars = 7;
 
-    // Reads the table from the board and bets through the table's door.
+    // Reads the table from the board; asks the table's door whether I may
+    // bet, and bets through it.
     CTakeChanceDlg(CWnd* parent, CPlayerActions& actions);
-    CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, BOOL watcher);
+    CTakeChanceDlg(CWnd* parent, TableReader reader, BetSender sender, BetAllowed allowed);
 
     BOOL Create();
     void DrawInfo();
@@ -82,7 +85,7 @@ private:
 
     TableReader m_readTable;
     BetSender m_send;
-    BOOL m_bWatcher = FALSE;
+    BetAllowed m_mayBet;
     BOOL m_bClosed = FALSE;
     CWnd* m_pParent = nullptr;
     CSkinButton m_btnOK, m_btnCancel, m_btnConfirm;

@@ -24,6 +24,13 @@ written bare, inside its namespace or qualified by it (platform::Trace); a
 helper in the source's anonymous namespace is its own. The few kept on
 purpose are named in KEPT_ABOVE_DECLARATION with their reason.
 
+My seat's table actions leave the program (table/, app/) by one door: only
+the network client names the library's client class (CTablehub) and its raw
+record and trusted exit (SendMsg, TrustExitGame), and only the client and its
+sender name the client's line of records (CActionLine). The client keeps both
+as private bases, which the compiler guards against every cast but a C-style
+one; this check guards that one too (DOOR_NAMES).
+
 Usage: check-layers.py [--root DIR]   (DIR defaults to the repository root)
 Exit status 0 when every include points down, 1 otherwise, 2 on bad usage.
 """
@@ -98,6 +105,18 @@ POSIX_CALLS = [
 # namespace's function of the same name.
 POSIX_CALL = re.compile(r"(?<![\w.>:])(?:(?<![\w>])::)?\b(" + "|".join(POSIX_CALLS) + r")\s*\(")
 STRING_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'|//|/\*')
+
+# The names only the network client's own files may write in the program,
+# and those files: any other mention is a way round the door.
+DOOR_PROGRAM = {"table", "app"}
+DOOR_NAMES = {
+    "CTablehub": {"table/client/GameNetClient.h", "table/client/GameNetClient.cpp",
+                  "table/client/GameNetClientChat.cpp"},
+    "SendMsg": {"table/client/GameNetClient.h"},
+    "TrustExitGame": {"table/client/GameNetClient.h"},
+    "CActionLine": {"table/client/GameNetClient.h", "table/client/ActionSender.h"},
+}
+DOOR_NAME = re.compile(r"\b(" + "|".join(DOOR_NAMES) + r")\b")
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".hh", ".c", ".cc", ".cpp", ".cxx", ".inl", ".ipp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
@@ -216,6 +235,9 @@ def check(root):
         for source in sources(root, folder):
             if source.endswith(".cpp"):
                 check_definitions_point_down(root, source, problems)
+    for folder in sorted(ours & DOOR_PROGRAM):
+        for source in sources(root, folder):
+            check_door(root, source, problems)
     return problems
 
 
@@ -497,6 +519,21 @@ def check_speaks_windows(root, source, problems):
                                 "outside/ speak Linux; use the Windows-shaped call")
 
 
+def check_door(root, source, problems):
+    """Refuses a name of DOOR_NAMES outside the files that may write it."""
+    shown = os.path.relpath(source, root).replace(os.sep, "/")
+    in_comment = False
+    with open(source, encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            code, in_comment = code_of(line, in_comment)
+            for match in DOOR_NAME.finditer(code):
+                name = match.group(1)
+                if shown not in DOOR_NAMES[name]:
+                    problems.append(f"{shown}:{number}: names {name}: a way round the door of "
+                                    "my seat's table actions (CPlayerActions); only "
+                                    + ", ".join(sorted(DOOR_NAMES[name])) + " may")
+
+
 def inner_orders_shown():
     return "".join(f"; inside {layer}/: " + " < ".join(order)
                    for layer, order in INNER_ORDERS.items())
@@ -514,10 +551,12 @@ def main():
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) point up or speak Linux; layer order, lowest first: "
+        print(f"{len(problems)} problem(s): an include or link points up, Linux is spoken or "
+              "the door has a way round; layer order, lowest first: "
               + " < ".join(LAYERS) + inner_orders_shown(), file=sys.stderr)
         return 1
-    print("Every include points down and only platform/ and outside/ speak Linux: "
+    print("Every include points down, only platform/ and outside/ speak Linux and the door "
+          "has no way round: "
           + " < ".join(LAYERS) + inner_orders_shown())
     return 0
 

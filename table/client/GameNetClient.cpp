@@ -89,6 +89,11 @@ void CGameNetClient::PostLeave() {
     }
 }
 
+void CGameNetClient::TellAndLeave(LPCSTR text) {
+    ShowBox(text);
+    PostLeave();
+}
+
 void CGameNetClient::HideStartControls() {
     // Records still held behind the box may yet show the game's result.
     m_bNoGameFollows = 1;

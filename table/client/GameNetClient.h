@@ -3,11 +3,15 @@
 // The program's network client: derived from the library's exported client,
 // one global instance (theClient) for the whole run. Inbound it turns the
 // library's callbacks into actions of the table window and the main frame;
-// outbound it builds one game record per sender and sends it as wire message
-// 0x243.
+// outbound my seat's table actions leave by its senders, which it opens to
+// the table's door alone. The library's class is a private base: the program
+// reaches what it needs of it through the members named here, and neither
+// the raw record nor the trusted exit (nor an upcast to reach them) is among
+// them.
 
 #include "Tablehub/Tablehub.h"
 #include "game/Cards.h"
+#include "table/client/ActionSender.h"
 #include "table/client/ClientShell.h"
 #include "table/client/EnterFault.h"
 #include "table/client/GameWndLink.h"
@@ -15,22 +19,23 @@
 
 class CGameLogic;
 
-// SendTakeChance's refusals, in the order they are checked.
-enum {
-    kTakeChanceSent = 0,
-    kTakeChanceWatcher = 1,
-    kTakeChanceBadOption = 2,
-    kTakeChanceBelowMinimum = 3,
-    kTakeChanceReserve = 4,
-    kTakeChanceAboveMaximum = 5,
-    kTakeChanceNoneLeft = 6,
-};
-
-// SendAction's results beside CheckTakeOut's own.
-enum { kActionSent = 1, kActionWatcher = -1, kActionNotACombination = 5 };
-
-class CGameNetClient : public CTablehub {
+class CGameNetClient : private CTablehub, private CActionLine {
 public:
+    // What the program uses of the library's client.
+    using CTablehub::ChargeGameCoin;
+    using CTablehub::ExchangeGameCoin;
+    using CTablehub::Init;
+    using CTablehub::LeaveGame;
+    using CTablehub::m_bOption;
+    using CTablehub::m_bWatcher;
+    using CTablehub::m_nChangeSeatResult;
+    using CTablehub::m_nMySeat;
+    using CTablehub::m_nServerValue;
+    using CTablehub::m_szLevel;
+    using CTablehub::m_szNickName;
+    using CTablehub::m_szUserName;
+    using CTablehub::SendIdle;
+
     // The client applies the records it takes to the board, and reads the
     // seats and rules its senders and chat columns need from it.
     explicit CGameNetClient(CGameLogic& board);
@@ -96,38 +101,16 @@ public:
     BOOL m_bWatchTargetLeft;
     BOOL m_bClosed;
 
+    // My seat's senders, for the table's door alone: only it makes the key.
+    CActionSender& Senders(const CDoorKey&) { return m_senders; }
+
 protected:
-    // My seat's table actions leave only through the table's door
-    // (CPlayerActions), which holds the rule of a press: nothing else sends
-    // them, nor the raw record or the trusted exit. (Protected rather than
-    // private so that a test's recording client can check the records.)
-    friend class CPlayerActions;
-    // Senders; a watcher sends nothing.
-    int SendStart(int multiple);
-    void SendTrust(int on, BYTE automatic);
-    int SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count, int kind);
-    void SendRevolution(int yes);
-    void SendGousiji(int yes);
-    // My answer to the point round (record 0x908): 1 declares, 0 does not.
-    void SendPoint(int yes);
-    void SendWatcherCanSeeMyCard(int allow);
-    int SendAction(int type, const int* codes, int count);
-    int SendCue(int targetSeat, const int* codes, int count);
-    void SendBuy3();
-    void SendPayTribute();
-    int SendTakeChance(int seat, int option, int amount);
-    void SendTimeTick();
-    // The sound plug-in's 128 bytes for the other seats (record 0x915).
-    void SendPluginData(const void* data);
-
-    // Any record as it stands.
-    using CTablehub::SendMsg;
-
-    // The trusted exit (frame 0x21A): leaves a running game to trusteeship.
-    using CTablehub::TrustExitGame;
-
+    // The same senders for a test's client that checks the records as they
+    // leave.
+    CActionSender& Senders() { return m_senders; }
     // The game connection; tests put a recording transport in its place.
-    virtual int SendRecord(int length, void* record) { return SendMsg(length, record); }
+    int SendRecord(int length, void* record) override { return SendMsg(length, record); }
+    void SendTrustExit() override { TrustExitGame(); }
     // The socket's reading, switched by the receive gate only.
     virtual void HoldReceive(BOOL hold);
 
@@ -145,14 +128,8 @@ private:
     void LeaveAfterConnectionLost();
     void HideStartControls();
     void ReopenExchange();
-    template <class T> void SendPlain(T& record) { SendRecord(int(sizeof record), &record); }
-    // A zeroed record of its id and full length, with my seat in it.
-    template <class T> T MySeatRecord() const {
-        T record;
-        InitGameRecord(record);
-        record.nSeat = m_nMySeat;
-        return record;
-    }
+    int MySeat() const override { return m_nMySeat; }
+    void TellAndLeave(LPCSTR text) override;
     // A coin request succeeded: no exchange is pending any more. Gives the
     // seat of the named user, -1 when none.
     int EndCoinRequest(const char* name);
@@ -172,6 +149,7 @@ private:
     BOOL m_bNoGameFollows;
     CReceiveGate m_gate;
     CEnterFault m_enterFault;
+    CActionSender m_senders{m_board, *this};
 };
 
 extern CGameNetClient theClient;

@@ -3,13 +3,36 @@
 #include "table/client/PlayerActions.h"
 #include "game/GameLogic.h"
 #include "services/ProgramLog.h"
+#include "table/client/ActionSender.h"
 #include "table/client/GameNetClient.h"
 #include "table/common/TableViewpoint.h"
 
 #include <algorithm>
 
+void CPlayerActions::SetClient(CGameNetClient* client) {
+    m_sender = client != nullptr ? &client->Senders(CDoorKey()) : nullptr;
+}
+
+// The watcher's rule, the one place it is written: nothing goes from a
+// watcher, nor without a client.
 bool CPlayerActions::IsWatcher() const {
-    return m_client == nullptr || m_viewpoint.bWatcher;
+    return m_sender == nullptr || m_viewpoint.bWatcher;
+}
+
+template <class Send, class Result>
+Result CPlayerActions::UnlessWatcher(Send send, Result watcher) {
+    if (IsWatcher())
+        return watcher;
+    return send(*m_sender);
+}
+
+template <class Send> bool CPlayerActions::UnlessWatcher(Send send) {
+    return UnlessWatcher(
+        [&](CActionSender& s) {
+            send(s);
+            return true;
+        },
+        false);
 }
 
 int CPlayerActions::MySeat() const {
@@ -44,97 +67,85 @@ int CPlayerActions::Play(int kind, const int* codes, int count) {
         WriteLog("The table refused play of kind %d: it went out already in this turn", kind);
         return kActionSent;
     }
-    const int result = m_client->SendAction(kind, codes, count);
+    // MayPlay held the watcher's rule.
+    const int result = m_sender->SendAction(kind, codes, count);
     if (result == kActionSent)
         m_sent = SentPlay{counter, mask, kind, std::move(cards), false};
     return result;
 }
 
 void CPlayerActions::HandOverTurn() {
-    if (IsWatcher())
-        return;
-    m_client->SendTrust(1, 1);
-    m_sent = SentPlay{m_board.GetPlayCounter(), MyMask(), 0, {}, true};
-}
-
-template <class Send> bool CPlayerActions::UnlessWatcher(Send send) {
-    if (IsWatcher())
-        return false;
-    send(*m_client);
-    return true;
+    if (UnlessWatcher([](CActionSender& s) { s.SendTrust(1, 1); }))
+        m_sent = SentPlay{m_board.GetPlayCounter(), MyMask(), 0, {}, true};
 }
 
 bool CPlayerActions::Point(bool yes) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendPoint(yes ? 1 : 0); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendPoint(yes ? 1 : 0); });
 }
 
 bool CPlayerActions::Revolution(bool yes) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendRevolution(yes ? 1 : 0); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendRevolution(yes ? 1 : 0); });
 }
 
 bool CPlayerActions::Gousiji(bool yes) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendGousiji(yes ? 1 : 0); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendGousiji(yes ? 1 : 0); });
 }
 
 bool CPlayerActions::PayTribute() {
-    return UnlessWatcher([](CGameNetClient& c) { c.SendPayTribute(); });
+    return UnlessWatcher([](CActionSender& s) { s.SendPayTribute(); });
 }
 
 bool CPlayerActions::ReturnTribute(int toSeat, const tagCARD* cards, int count, int kind) {
-    return UnlessWatcher([&](CGameNetClient& c) {
-        c.SendReturnTribute(toSeat, m_viewpoint.nMySeat, cards, count, kind);
+    return UnlessWatcher([&](CActionSender& s) {
+        s.SendReturnTribute(toSeat, m_viewpoint.nMySeat, cards, count, kind);
     });
 }
 
 bool CPlayerActions::BuyThree() {
-    return UnlessWatcher([](CGameNetClient& c) { c.SendBuy3(); });
+    return UnlessWatcher([](CActionSender& s) { s.SendBuy3(); });
 }
 
 bool CPlayerActions::Trust(bool on) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendTrust(on ? 1 : 0, 0); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendTrust(on ? 1 : 0, 0); });
 }
 
 bool CPlayerActions::Start(int multiple) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendStart(multiple); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendStart(multiple); });
 }
 
 int CPlayerActions::Cue(int partner, const int* codes, int count) {
-    if (IsWatcher())
-        return kActionNotNow;
-    return m_client->SendCue(partner, codes, count);
+    return UnlessWatcher([&](CActionSender& s) { return s.SendCue(partner, codes, count); },
+                         int(kActionNotNow));
 }
 
 int CPlayerActions::TakeChance(int option, int amount) {
-    if (IsWatcher())
-        return kTakeChanceWatcher;
-    return m_client->SendTakeChance(m_viewpoint.nMySeat, option, amount);
+    return UnlessWatcher(
+        [&](CActionSender& s) { return s.SendTakeChance(m_viewpoint.nMySeat, option, amount); },
+        int(kTakeChanceWatcher));
 }
 
 bool CPlayerActions::LetWatchersSee(bool allow) {
-    return UnlessWatcher([&](CGameNetClient& c) { c.SendWatcherCanSeeMyCard(allow ? 1 : 0); });
+    return UnlessWatcher([&](CActionSender& s) { s.SendWatcherCanSeeMyCard(allow ? 1 : 0); });
 }
 
 void CPlayerActions::PlayForMe(int kind, const int* codes, int count) {
-    if (m_client != nullptr)
-        m_client->SendAction(kind, codes, count);
+    UnlessWatcher([&](CActionSender& s) { s.SendAction(kind, codes, count); });
 }
 
 void CPlayerActions::StartForMe(int multiple) {
-    if (m_client != nullptr)
-        m_client->SendStart(multiple);
+    UnlessWatcher([&](CActionSender& s) { s.SendStart(multiple); });
 }
 
 void CPlayerActions::TellTimeOver() {
-    if (m_client != nullptr)
-        m_client->SendTimeTick();
+    UnlessWatcher([](CActionSender& s) { s.SendTimeTick(); });
 }
 
 void CPlayerActions::ShareSoundData(const void* data) {
-    if (m_client != nullptr)
-        m_client->SendPluginData(data);
+    UnlessWatcher([&](CActionSender& s) { s.SendPluginData(data); });
 }
 
 void CPlayerActions::TrustExit() {
-    if (m_client != nullptr)
-        m_client->TrustExitGame();
+    // A watcher's leave goes by it too.
+    if (m_sender != nullptr)
+        m_sender->SendTrustExit();
 }

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class CActionSender;
 class CGameLogic;
 class CGameNetClient;
 struct TableViewpoint;
@@ -29,7 +30,8 @@ public:
     CPlayerActions(const CPlayerActions&) = delete;
     CPlayerActions& operator=(const CPlayerActions&) = delete;
 
-    void SetClient(CGameNetClient* client) { m_client = client; }
+    // The client whose senders the door holds; null for none.
+    void SetClient(CGameNetClient* client);
 
     // ---- the rule's facts ----
     // Whether I only watch: always without a client, since nothing can go.
@@ -65,6 +67,8 @@ public:
     // A cue of my raised cards to a partner: kActionNotNow when I only
     // watch, else the sender's result (0 for a cue the rules refuse).
     int Cue(int partner, const int* codes, int count);
+    // Whether I may bet (the betting dialog asks before it offers a choice).
+    bool MayBet() const { return !IsWatcher(); }
     // A bet of the betting dialog: kTakeChanceWatcher when I only watch,
     // else the sender's result.
     int TakeChance(int option, int amount);
@@ -89,12 +93,14 @@ public:
     void TrustExit();
 
 private:
-    // The send, made unless I only watch; whether it was made.
+    // The send, made unless I only watch, and its result; a watcher's
+    // result otherwise. Every action but the trusted exit goes by it.
+    template <class Send, class Result> Result UnlessWatcher(Send send, Result watcher);
     template <class Send> bool UnlessWatcher(Send send);
 
     const CGameLogic& m_board;
     const TableViewpoint& m_viewpoint;
-    CGameNetClient* m_client = nullptr;
+    CActionSender* m_sender = nullptr;
     bool m_inputAllowed = true;
     // My last play that went out: the play counter and my mask then (-1
     // none), its kind and cards (sorted), and whether the clock handed the

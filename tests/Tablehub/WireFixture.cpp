@@ -114,19 +114,13 @@ void WireTest::StartHost(CTableHost::Options options) {
     };
 }
 
-int WireTest::EnterOnly(CTablehub& client, LaunchFields fields) {
+void WireTest::SetLaunch(LaunchFields fields) {
     if (fields.gameServerPort == 0 && host)
         fields.gameServerPort = host->Port();
     launch.Set(fields);
-    if (client.Init() != 1)
-        return -1;
-    return client.EnterGame();
 }
 
-bool WireTest::Enter(CTablehub& client, LaunchFields fields) {
-    const std::string name = fields.userName;
-    if (EnterOnly(client, fields) != 1)
-        return false;
+bool WireTest::HostHasEntered(const std::string& name) {
     const int id = IdOf(name);
     return id >= 0 && HostGets(id, 0x208);
 }

@@ -82,10 +82,24 @@ protected:
     void StartHost(CTableHost::Options options);
 
     // Reads the launch record into the process's arguments, then Init and
-    // EnterGame as the program does; true when both return 1.
-    bool Enter(CTablehub& client, LaunchFields fields = {});
+    // EnterGame as the program does; true when both return 1. The client is
+    // the library's or the program's, which keeps the library's class to
+    // itself.
+    template <class Client> bool Enter(Client& client, LaunchFields fields = {}) {
+        const std::string name = fields.userName;
+        return EnterOnly(client, fields) == 1 && HostHasEntered(name);
+    }
     // Init and EnterGame with the launch record already set; EnterGame's result.
-    int EnterOnly(CTablehub& client, LaunchFields fields);
+    template <class Client> int EnterOnly(Client& client, LaunchFields fields) {
+        SetLaunch(fields);
+        if (client.Init() != 1)
+            return -1;
+        return client.EnterGame();
+    }
+    // The launch record of the fields, on the host's port unless they name one.
+    void SetLaunch(LaunchFields fields);
+    // Whether the host heard the named player enter the table.
+    bool HostHasEntered(const std::string& name);
 
     // A player of plain descriptors enters; it reads what comes, so the host
     // never holds back for it.

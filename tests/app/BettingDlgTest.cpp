@@ -70,7 +70,7 @@ protected:
                 ++sends;
                 return actions.TakeChance(option, amount);
             },
-            watcher);
+            [watcher] { return !watcher; });
         ASSERT_TRUE(dlg->Create());
         dlg->ShowWindow(SW_SHOW);
         PumpPending();

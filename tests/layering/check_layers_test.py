@@ -138,6 +138,33 @@ class LayeringCheckTest(unittest.TestCase):
         self.write("sprite/Wait.cpp", "/* a pause */ usleep(10);\n")
         self.assertRefused("sprite/Wait.cpp:1: calls usleep()")
 
+    def test_a_way_round_the_door_is_refused_in_every_cast(self):
+        # The network client's own files may name the library's class and its
+        # senders; a comment or a string anywhere may too.
+        self.write("table/client/GameNetClient.h",
+                   "class CGameNetClient : private CTablehub, private CActionLine {\n"
+                   "    int SendRecord(int n, void* r) override { return SendMsg(n, r); }\n"
+                   "    void SendTrustExit() override { TrustExitGame(); }\n};\n")
+        self.write("table/client/ActionSender.h", "class CActionLine {};\n")
+        self.write("app/Notes.cpp", '// theClient.TrustExitGame() is no longer reachable\n'
+                   'const char* kWhy = "CTablehub::SendMsg";\n')
+        # Only the program is held to it: the library and the tests name them.
+        self.write("Tablehub/Tablehub.h", "class CTablehub {\n    int SendMsg(int, void*);\n"
+                   "    void TrustExitGame();\n};\n")
+        self.write("tests/table/DoorTest.cpp", "bool b = is_convertible_v<CGameNetClient&, "
+                   "CTablehub&>;\n")
+        code, output = self.check()
+        self.assertEqual(code, 0, output)
+        # A C-style cast reaches even a private base: the check sees the name.
+        self.write("app/MainFrame.cpp",
+                   "void Close() {\n    static_cast<CTablehub&>(theClient).TrustExitGame();\n"
+                   "    ((CActionLine&)theClient).SendTrustExit();\n}\n")
+        self.write("table/window/GameWnd.cpp", "/* a note */ theClient.SendMsg(0, nullptr);\n")
+        self.assertRefused("app/MainFrame.cpp:2: names CTablehub",
+                           "app/MainFrame.cpp:2: names TrustExitGame",
+                           "app/MainFrame.cpp:3: names CActionLine",
+                           "table/window/GameWnd.cpp:1: names SendMsg")
+
     def test_definition_above_its_declaration_is_refused(self):
         self.write("table/client/RecordKinds.h",
                    "struct RecordKind;\n"

@@ -31,19 +31,7 @@ namespace table_test {
 class SendingClient : public CGameNetClient {
 public:
     using CGameNetClient::CGameNetClient;
-    using CGameNetClient::SendAction;
-    using CGameNetClient::SendBuy3;
-    using CGameNetClient::SendCue;
-    using CGameNetClient::SendGousiji;
-    using CGameNetClient::SendPayTribute;
-    using CGameNetClient::SendPoint;
-    using CGameNetClient::SendReturnTribute;
-    using CGameNetClient::SendRevolution;
-    using CGameNetClient::SendStart;
-    using CGameNetClient::SendTakeChance;
-    using CGameNetClient::SendTimeTick;
-    using CGameNetClient::SendTrust;
-    using CGameNetClient::SendWatcherCanSeeMyCard;
+    using CGameNetClient::Senders;
 };
 
 // Records every record sent and every hold of receiving.

@@ -2,6 +2,10 @@
 
 #include "ClientFixture.h"
 #include "game/TripleDes.h"
+#include "table/client/PlayerActions.h"
+#include "table/common/TableViewpoint.h"
+
+#include <type_traits>
 
 namespace table_test {
 namespace {
@@ -9,8 +13,8 @@ namespace {
 // My seat's table actions leave the program only by the table's door
 // (CPlayerActions): on the client itself none of their senders, nor the
 // raw record or the trusted exit, can be called, so code that would send
-// around the door does not build. The open client of these tests shows the
-// check sees a sender where there is one.
+// around the door does not build. The senders themselves show the check
+// sees a sender where there is one.
 template <class Client>
 concept SendsTableActionsItself = requires(Client& c) {
     c.SendStart(1);
@@ -59,9 +63,23 @@ concept SendsTableActionsItself = requires(Client& c) {
 }
 || requires(Client& c) {
     c.SendMsg(0, nullptr);
+}
+|| requires(Client& c) {
+    c.SendRecord(0, nullptr);
+}
+|| requires(Client& c) {
+    c.SendTrustExit();
 };
 static_assert(!SendsTableActionsItself<CGameNetClient>, "a table action can go around the door");
-static_assert(SendsTableActionsItself<SendingClient>);
+static_assert(SendsTableActionsItself<CActionSender>);
+// Nor is there a way round: the client is no library client to the program
+// (whose SendMsg and TrustExitGame are public), nor its own line of records,
+// and only the door can make the key that opens the senders.
+static_assert(!std::is_convertible_v<CGameNetClient&, CTablehub&>,
+              "the library's class is a way round the door");
+static_assert(!std::is_convertible_v<CGameNetClient*, CTablehub*>);
+static_assert(!std::is_convertible_v<CGameNetClient&, CActionLine&>);
+static_assert(!std::is_default_constructible_v<CDoorKey>, "anyone can open the senders");
 
 class ClientSenders : public ClientTest {
 protected:
@@ -78,7 +96,7 @@ TEST_F(ClientSenders, StartClampsTheMultipleAndCarriesMySeat) {
         int asked, sent;
     } cases[] = {{-3, 1}, {40, 16}, {0, 0}, {7, 7}};
     for (const Case& c : cases) {
-        EXPECT_EQ(client.SendStart(c.asked), 1);
+        EXPECT_EQ(client.Senders().SendStart(c.asked), 1);
         ASSERT_EQ(Last().size(), 20u);
         EXPECT_EQ(WordAt(Last(), 0), 0x903);
         EXPECT_EQ(WordAt(Last(), 4), 12);
@@ -91,7 +109,7 @@ TEST_F(ClientSenders, StartClampsTheMultipleAndCarriesMySeat) {
 TEST_F(ClientSenders, StartWithTooFewBeansLeavesInsteadOfSending) {
     // A negative count must not pass for a huge one.
     board.SetUserInfo(2, User("alice", 2, -5));
-    EXPECT_EQ(client.SendStart(1), 0);
+    EXPECT_EQ(client.Senders().SendStart(1), 0);
     EXPECT_TRUE(client.sent.empty());
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0], "对不起，您的游戏豆达不到房间的最低要求，您已经退出游戏!");
@@ -99,63 +117,91 @@ TEST_F(ClientSenders, StartWithTooFewBeansLeavesInsteadOfSending) {
     EXPECT_EQ(shell.Count(WM_LEAVE_TABLE), 1);
 }
 
-TEST_F(ClientSenders, AWatcherSendsNothingAndGetsItsResults) {
-    client.m_bWatcher = 1;
+TEST_F(ClientSenders, AWatcherSendsNothingThroughTheDoorAndGetsItsResults) {
+    // The watcher's silence is the door's rule, read from the table's
+    // viewpoint: the client's own flag does not stand in for it.
+    TableViewpoint viewpoint;
+    viewpoint.nMySeat = 2;
+    viewpoint.bWatcher = TRUE;
+    CPlayerActions door{board, viewpoint};
+    door.SetClient(&client);
     const int codes[1] = {0};
     const tagCARD cards[1] = {CGameLogic::CardFromIndex(0)};
-    EXPECT_EQ(client.SendStart(1), 0);
-    EXPECT_EQ(client.SendAction(16, codes, 1), kActionWatcher);
-    EXPECT_EQ(client.SendCue(3, codes, 1), 0);
-    EXPECT_EQ(client.SendTakeChance(2, 0, 10), kTakeChanceWatcher);
-    EXPECT_EQ(client.SendReturnTribute(1, 2, cards, 1, 0), 0);
-    client.SendTrust(1, 0);
-    client.SendRevolution(1);
-    client.SendGousiji(1);
-    client.SendPoint(1);
-    client.SendWatcherCanSeeMyCard(1);
-    client.SendBuy3();
-    client.SendPayTribute();
-    client.SendTimeTick();
+    const BYTE sound[128] = {};
+    EXPECT_FALSE(door.Start(1));
+    EXPECT_EQ(door.Play(16, codes, 1), kActionNotNow);
+    EXPECT_EQ(door.Cue(3, codes, 1), kActionNotNow);
+    EXPECT_FALSE(door.MayBet());
+    EXPECT_EQ(door.TakeChance(0, 10), kTakeChanceWatcher);
+    EXPECT_FALSE(door.ReturnTribute(1, cards, 1, 0));
+    EXPECT_FALSE(door.Trust(true));
+    EXPECT_FALSE(door.Revolution(true));
+    EXPECT_FALSE(door.Gousiji(true));
+    EXPECT_FALSE(door.Point(true));
+    EXPECT_FALSE(door.LetWatchersSee(true));
+    EXPECT_FALSE(door.BuyThree());
+    EXPECT_FALSE(door.PayTribute());
+    // Nor what the table would answer for me on its own.
+    door.HandOverTurn();
+    door.PlayForMe(kActionPass, nullptr, 0);
+    door.StartForMe(1);
+    door.TellTimeOver();
+    door.ShareSoundData(sound);
     EXPECT_TRUE(client.sent.empty());
+
+    // Seated again, the same door sends each of them.
+    viewpoint.bWatcher = FALSE;
+    EXPECT_TRUE(door.MayBet());
+    door.TellTimeOver();
+    door.ShareSoundData(sound);
+    door.StartForMe(1);
+    EXPECT_TRUE(door.Point(true));
+    EXPECT_EQ(client.sent.size(), 4u);
+
+    // Without a client the door sends nothing and counts me a watcher.
+    door.SetClient(nullptr);
+    EXPECT_TRUE(door.IsWatcher());
+    EXPECT_FALSE(door.Point(true));
+    EXPECT_EQ(client.sent.size(), 4u);
 }
 
 TEST_F(ClientSenders, FixedRecordsHaveTheirSizesAndFields) {
-    client.SendTrust(1, 1);
+    client.Senders().SendTrust(1, 1);
     EXPECT_EQ(Last().size(), 52u);
     EXPECT_EQ(WordAt(Last(), 0), 0x90E);
     EXPECT_EQ(WordAt(Last(), 8), 2);
     EXPECT_EQ(Last()[12], 1);
     EXPECT_EQ(WordAt(Last(), 16), 1);
 
-    client.SendRevolution(1);
+    client.Senders().SendRevolution(1);
     EXPECT_EQ(Last().size(), 48u);
     EXPECT_EQ(WordAt(Last(), 0), 0x909);
     EXPECT_EQ(WordAt(Last(), 12), 1);
     EXPECT_EQ(WordAt(Last(), 16), 2);
 
-    client.SendGousiji(0);
+    client.Senders().SendGousiji(0);
     EXPECT_EQ(Last().size(), 24u);
     EXPECT_EQ(WordAt(Last(), 0), 0x90A);
     EXPECT_EQ(WordAt(Last(), 8), 0);
     EXPECT_EQ(WordAt(Last(), 12), 2);
 
-    client.SendWatcherCanSeeMyCard(1);
+    client.Senders().SendWatcherCanSeeMyCard(1);
     EXPECT_EQ(Last().size(), 296u);
     EXPECT_EQ(WordAt(Last(), 0), 0x912);
     EXPECT_EQ(WordAt(Last(), 8), 1);
     EXPECT_EQ(WordAt(Last(), 12), 2);
 
-    client.SendBuy3();
+    client.Senders().SendBuy3();
     EXPECT_EQ(Last().size(), 60u);
     EXPECT_EQ(WordAt(Last(), 0), 0x90B);
     EXPECT_EQ(WordAt(Last(), 8), 2);
 
-    client.SendPayTribute();
+    client.Senders().SendPayTribute();
     EXPECT_EQ(Last().size(), 88u);
     EXPECT_EQ(WordAt(Last(), 0), 0x90D);
     EXPECT_EQ(WordAt(Last(), 8), 2);
 
-    client.SendTimeTick();
+    client.Senders().SendTimeTick();
     EXPECT_EQ(Last(), std::vector<BYTE>({0x1B, 0x09, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}));
 
     // Every record's body length is its size less the head.
@@ -167,7 +213,7 @@ TEST_F(ClientSenders, ReturnTributeCarriesBothSeatsAndRefusesCountsOutsideItsRoo
     tagCARD cards[13];
     for (int i = 0; i < 13; ++i)
         cards[i] = CGameLogic::CardFromIndex(i);
-    EXPECT_EQ(client.SendReturnTribute(4, 2, cards, 2, 3), 1);
+    EXPECT_EQ(client.Senders().SendReturnTribute(4, 2, cards, 2, 3), 1);
     ASSERT_EQ(Last().size(), 96u);
     EXPECT_EQ(WordAt(Last(), 0), 0x907);
     EXPECT_EQ(WordAt(Last(), 8), 2);  // my seat
@@ -179,9 +225,9 @@ TEST_F(ClientSenders, ReturnTributeCarriesBothSeatsAndRefusesCountsOutsideItsRoo
     EXPECT_EQ(WordAt(Last(), 92), 3);
 
     const size_t before = client.sent.size();
-    EXPECT_EQ(client.SendReturnTribute(4, 2, cards, 0, 0), 0);
-    EXPECT_EQ(client.SendReturnTribute(4, 2, cards, 13, 0), 0);
-    EXPECT_EQ(client.SendReturnTribute(4, 2, nullptr, 2, 0), 0);
+    EXPECT_EQ(client.Senders().SendReturnTribute(4, 2, cards, 0, 0), 0);
+    EXPECT_EQ(client.Senders().SendReturnTribute(4, 2, cards, 13, 0), 0);
+    EXPECT_EQ(client.Senders().SendReturnTribute(4, 2, nullptr, 2, 0), 0);
     EXPECT_EQ(client.sent.size(), before);
     EXPECT_TRUE(Logged("Refused a return tribute of 13 cards"));
 }
@@ -217,7 +263,7 @@ protected:
 };
 
 TEST_F(ClientPlays, ATakeOutIsEncipheredUnlessCardsTravelInClear) {
-    EXPECT_EQ(client.SendAction(16, triple.codes, 3), kActionSent);
+    EXPECT_EQ(client.Senders().SendAction(16, triple.codes, 3), kActionSent);
     ASSERT_EQ(Last().size(), 92u);
     EXPECT_EQ(WordAt(Last(), 0), 0x905);
     EXPECT_EQ(WordAt(Last(), 4), 84);
@@ -233,13 +279,13 @@ TEST_F(ClientPlays, ATakeOutIsEncipheredUnlessCardsTravelInClear) {
     EXPECT_EQ(memcmp(copy.nCodes, triple.codes, 12), 0);
 
     board.SetRuleFlags(kRuleCardsInClear);
-    EXPECT_EQ(client.SendAction(16, triple.codes, 3), kActionSent);
+    EXPECT_EQ(client.Senders().SendAction(16, triple.codes, 3), kActionSent);
     EXPECT_EQ(memcmp(Last().data() + 76, triple.codes, 12), 0);
 }
 
 TEST_F(ClientPlays, PassLetAndGiveUpGoWithoutChecks) {
     for (int type : {1, 2, 8}) {
-        EXPECT_EQ(client.SendAction(type, nullptr, 0), kActionSent);
+        EXPECT_EQ(client.Senders().SendAction(type, nullptr, 0), kActionSent);
         ASSERT_EQ(Last().size(), 80u);
         EXPECT_EQ(WordAt(Last(), 12), type);
         EXPECT_EQ(WordAt(Last(), 72), 0);
@@ -249,19 +295,20 @@ TEST_F(ClientPlays, PassLetAndGiveUpGoWithoutChecks) {
 TEST_F(ClientPlays, RefusedPlaysSendNothingAndReturnTheReason) {
     const int notACombination[2] = {triple.codes[0], (triple.codes[0] + 1) % 54};
     if (CGameLogic::GetCardType(notACombination, 2) == 0) {
-        EXPECT_EQ(client.SendAction(16, notACombination, 2), kActionNotACombination);
-        EXPECT_EQ(client.SendAction(4, notACombination, 2), kActionNotACombination);
+        EXPECT_EQ(client.Senders().SendAction(16, notACombination, 2), kActionNotACombination);
+        EXPECT_EQ(client.Senders().SendAction(4, notACombination, 2), kActionNotACombination);
     }
     // A valid combination not in my hand: CheckTakeOut's own answer.
     board.SetHand(2, nullptr, 0);
-    EXPECT_EQ(client.SendAction(16, triple.codes, 3), board.CheckTakeOut(2, triple.codes, 3));
-    EXPECT_NE(client.SendAction(16, triple.codes, 3), kActionSent);
-    EXPECT_EQ(client.SendAction(16, triple.codes, 69), kActionNotACombination);
+    EXPECT_EQ(client.Senders().SendAction(16, triple.codes, 3),
+              board.CheckTakeOut(2, triple.codes, 3));
+    EXPECT_NE(client.Senders().SendAction(16, triple.codes, 3), kActionSent);
+    EXPECT_EQ(client.Senders().SendAction(16, triple.codes, 69), kActionNotACombination);
     EXPECT_TRUE(client.sent.empty());
 }
 
 TEST_F(ClientPlays, CueCarriesPlainCodesAndRefusesBadCounts) {
-    EXPECT_EQ(client.SendCue(4, triple.codes, 3), 1);
+    EXPECT_EQ(client.Senders().SendCue(4, triple.codes, 3), 1);
     ASSERT_EQ(Last().size(), 60u);
     EXPECT_EQ(WordAt(Last(), 0), 0x918);
     EXPECT_EQ(WordAt(Last(), 8), 4);
@@ -271,8 +318,8 @@ TEST_F(ClientPlays, CueCarriesPlainCodesAndRefusesBadCounts) {
 
     int eleven[11] = {};
     const size_t before = client.sent.size();
-    EXPECT_EQ(client.SendCue(4, eleven, 11), 0);
-    EXPECT_EQ(client.SendCue(4, triple.codes, 0), 0);
+    EXPECT_EQ(client.Senders().SendCue(4, eleven, 11), 0);
+    EXPECT_EQ(client.Senders().SendCue(4, triple.codes, 0), 0);
     EXPECT_EQ(client.sent.size(), before);
 }
 
@@ -282,21 +329,21 @@ TEST_F(ClientSenders, TakeChanceChecksInOrder) {
     head.nMaxStake = 500;
     head.nKeepBeans = 200;
     head.nMaxGuesses = 2;
-    EXPECT_EQ(client.SendTakeChance(2, 5, 1), kTakeChanceBadOption);
-    EXPECT_EQ(client.SendTakeChance(2, -1, 50), kTakeChanceBadOption);
-    EXPECT_EQ(client.SendTakeChance(2, 0, 9), kTakeChanceBelowMinimum);
-    EXPECT_EQ(client.SendTakeChance(2, 0, 801), kTakeChanceReserve);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 5, 1), kTakeChanceBadOption);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, -1, 50), kTakeChanceBadOption);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 0, 9), kTakeChanceBelowMinimum);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 0, 801), kTakeChanceReserve);
     head.nKeepBeans = 0;
-    EXPECT_EQ(client.SendTakeChance(2, 0, 501), kTakeChanceAboveMaximum);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 0, 501), kTakeChanceAboveMaximum);
     head.nGuessesPlaced[2] = 2;
-    EXPECT_EQ(client.SendTakeChance(2, 0, 50), kTakeChanceNoneLeft);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 0, 50), kTakeChanceNoneLeft);
     // A bet of nothing is refused even where the table sets no minimum, as
     // the betting dialog refuses it.
     head.nMinStake = 0;
-    EXPECT_EQ(client.SendTakeChance(2, 0, 0), kTakeChanceBelowMinimum);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 0, 0), kTakeChanceBelowMinimum);
     EXPECT_TRUE(client.sent.empty());
     head.nGuessesPlaced[2] = 1;
-    EXPECT_EQ(client.SendTakeChance(2, 4, 50), kTakeChanceSent);
+    EXPECT_EQ(client.Senders().SendTakeChance(2, 4, 50), kTakeChanceSent);
     ASSERT_EQ(Last().size(), 20u);
     EXPECT_EQ(WordAt(Last(), 0), 0x91A);
     EXPECT_EQ(WordAt(Last(), 8), 2);

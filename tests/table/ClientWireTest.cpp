@@ -47,14 +47,14 @@ protected:
 
 TEST_F(ClientWire, SendersReachTheHostByteForByte) {
     ASSERT_EQ(client.m_nMySeat, 2);
-    client.SendGousiji(1);
+    client.Senders().SendGousiji(1);
     ASSERT_TRUE(HostGets(id, 0x243, 1));
     const std::string gousiji = HostGot();
     ASSERT_EQ(gousiji.size(), 24u);
     const int32_t expected[6] = {0x90A, 16, 1, 2, 0, 0};
     EXPECT_EQ(memcmp(gousiji.data(), expected, sizeof expected), 0);
 
-    client.SendTimeTick();
+    client.Senders().SendTimeTick();
     ASSERT_TRUE(HostGets(id, 0x243, 2));
     EXPECT_EQ(HostGot(), std::string("\x1B\x09\0\0\x04\0\0\0\0\0\0\0", 12));
 }

@@ -1,9 +1,8 @@
-// The network client's senders: one game record each, built on the spot and
-// sent as wire message 0x243. A watcher sends nothing.
+// My seat's senders (see ActionSender.h).
 
+#include "table/client/ActionSender.h"
 #include "game/GameLogic.h"
 #include "services/ProgramLog.h"
-#include "table/client/GameNetClient.h"
 #include "table/common/BetRules.h"
 
 #include <algorithm>
@@ -21,37 +20,37 @@ bool CardsInClear(const CGameLogic& board) {
 
 } // namespace
 
-int CGameNetClient::SendStart(int multiple) {
+template <class T> T CActionSender::MySeatRecord() const {
+    T record;
+    InitGameRecord(record);
+    record.nSeat = m_line.MySeat();
+    return record;
+}
+
+int CActionSender::SendStart(int multiple) {
     multiple = multiple < 0 ? 1 : std::min(multiple, kMaxMultiple);
-    if (m_bWatcher)
-        return 0;
     // Signed: a negative bean count must not pass for a large one.
-    if (m_board.GetUserInfo(m_nMySeat).nBeans < m_board.GetTableHead().nMinBeans) {
-        TrustExitGame();
-        ShowBox("对不起，您的游戏豆达不到房间的最低要求，您已经退出游戏!");
-        PostLeave();
+    if (m_board.GetUserInfo(m_line.MySeat()).nBeans < m_board.GetTableHead().nMinBeans) {
+        m_line.SendTrustExit();
+        m_line.TellAndLeave("对不起，您的游戏豆达不到房间的最低要求，您已经退出游戏!");
         return 0;
     }
     tagSTARTMSG msg;
     InitStartMsg(msg);
-    msg.nSeat = m_nMySeat;
+    msg.nSeat = m_line.MySeat();
     msg.nMultiple = multiple;
-    return SendRecord(int(sizeof msg), &msg);
+    return m_line.SendRecord(int(sizeof msg), &msg);
 }
 
-void CGameNetClient::SendTrust(int on, BYTE automatic) {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendTrust(int on, BYTE automatic) {
     tagTRUSTMSG msg = MySeatRecord<tagTRUSTMSG>();
     msg.bAutomatic = automatic;
     msg.bOn = on;
     SendPlain(msg);
 }
 
-int CGameNetClient::SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count,
-                                      int kind) {
-    if (m_bWatcher)
-        return 0;
+int CActionSender::SendReturnTribute(int toSeat, int fromSeat, const tagCARD* cards, int count,
+                                     int kind) {
     // The record has room for twelve cards; an empty return moves nothing.
     if (count < 1 || count > kTributeMaxCards || cards == nullptr) {
         WriteLog("Refused a return tribute of %d cards", count);
@@ -65,51 +64,41 @@ int CGameNetClient::SendReturnTribute(int toSeat, int fromSeat, const tagCARD* c
     msg.nCount = count;
     std::copy(cards, cards + count, msg.cards);
     msg.nKind = kind;
-    return SendRecord(int(sizeof msg), &msg);
+    return m_line.SendRecord(int(sizeof msg), &msg);
 }
 
-void CGameNetClient::SendRevolution(int yes) {
-    if (m_bWatcher)
-        return;
-    tagREVOLUTIONMSG msg = MySeatRecord<tagREVOLUTIONMSG>();
+template <class T> void CActionSender::SendAnswer(int yes) {
+    T msg = MySeatRecord<T>();
     msg.bYes = yes;
     SendPlain(msg);
 }
 
-void CGameNetClient::SendGousiji(int yes) {
-    if (m_bWatcher)
-        return;
-    tagGOUSIJIMSG msg = MySeatRecord<tagGOUSIJIMSG>();
-    msg.bYes = yes;
-    SendPlain(msg);
+void CActionSender::SendRevolution(int yes) {
+    SendAnswer<tagREVOLUTIONMSG>(yes);
 }
 
-void CGameNetClient::SendPoint(int yes) {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendGousiji(int yes) {
+    SendAnswer<tagGOUSIJIMSG>(yes);
+}
+
+void CActionSender::SendPoint(int yes) {
     // The answer flag, the kind and the fee are the server's to fill.
-    tagPOINTMSG msg = MySeatRecord<tagPOINTMSG>();
-    msg.bYes = yes;
-    SendPlain(msg);
+    SendAnswer<tagPOINTMSG>(yes);
 }
 
-void CGameNetClient::SendWatcherCanSeeMyCard(int allow) {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendWatcherCanSeeMyCard(int allow) {
     tagWATCHERVIEWMSG msg = MySeatRecord<tagWATCHERVIEWMSG>();
     msg.bAllow = allow;
     SendPlain(msg);
 }
 
-int CGameNetClient::SendAction(int type, const int* codes, int count) {
-    if (m_bWatcher)
-        return kActionWatcher;
+int CActionSender::SendAction(int type, const int* codes, int count) {
     tagPLAYMSG msg;
     if (!InitPlayMsgWithCodes(msg, codes, count)) {
         WriteLog("Refused a play of %d cards", count);
         return kActionNotACombination;
     }
-    msg.nSeat = m_nMySeat;
+    msg.nSeat = m_line.MySeat();
     msg.nType = type;
     msg.nPlayCounter = m_board.GetPlayCounter();
     // A pass, let or give up carries no cards to check.
@@ -118,18 +107,16 @@ int CGameNetClient::SendAction(int type, const int* codes, int count) {
         const bool cardPlay = type == kActionShao || type == kActionTakeOut;
         if (cardPlay && CGameLogic::GetCardType(codes, count) == 0)
             return kActionNotACombination;
-        const int result = m_board.CheckTakeOut(m_nMySeat, codes, count);
+        const int result = m_board.CheckTakeOut(m_line.MySeat(), codes, count);
         if (result != 1)
             return result;
     }
     EncipherPlayCodes(msg, m_board.m_Cipher, CardsInClear(m_board));
-    SendRecord(PlayMsgLength(count), &msg);
+    m_line.SendRecord(PlayMsgLength(count), &msg);
     return kActionSent;
 }
 
-int CGameNetClient::SendCue(int targetSeat, const int* codes, int count) {
-    if (m_bWatcher)
-        return 0;
+int CActionSender::SendCue(int targetSeat, const int* codes, int count) {
     // The record holds ten codes.
     if (count < 1 || count > kCardListMaxCodes || codes == nullptr)
         return 0;
@@ -141,28 +128,22 @@ int CGameNetClient::SendCue(int targetSeat, const int* codes, int count) {
     msg.nSeat = targetSeat;
     std::copy(codes, codes + count, msg.nCodes);
     msg.nCount = count;
-    msg.nFromSeat = m_nMySeat;
+    msg.nFromSeat = m_line.MySeat();
     SendPlain(msg);
     return 1;
 }
 
-void CGameNetClient::SendBuy3() {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendBuy3() {
     tagBUY3MSG msg = MySeatRecord<tagBUY3MSG>();
     SendPlain(msg);
 }
 
-void CGameNetClient::SendPayTribute() {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendPayTribute() {
     tagTRIBUTEMSG msg = MySeatRecord<tagTRIBUTEMSG>();
     SendPlain(msg);
 }
 
-int CGameNetClient::SendTakeChance(int seat, int option, int amount) {
-    if (m_bWatcher)
-        return kTakeChanceWatcher;
+int CActionSender::SendTakeChance(int seat, int option, int amount) {
     if (option < 0 || option >= kGuessOptions)
         return kTakeChanceBadOption;
     const bet_rules::Refusal refusal =
@@ -171,23 +152,21 @@ int CGameNetClient::SendTakeChance(int seat, int option, int amount) {
         return refusal;
     tagGUESSMSG msg;
     InitGameRecord(msg);
-    msg.nSeat = m_nMySeat;
+    msg.nSeat = m_line.MySeat();
     msg.nOption = option;
     msg.nAmount = amount;
     SendPlain(msg);
     return kTakeChanceSent;
 }
 
-void CGameNetClient::SendTimeTick() {
-    if (m_bWatcher)
-        return;
+void CActionSender::SendTimeTick() {
     tagTIMETICKMSG msg;
     InitGameRecord(msg);
     SendPlain(msg);
 }
 
-void CGameNetClient::SendPluginData(const void* data) {
-    if (m_bWatcher || data == nullptr)
+void CActionSender::SendPluginData(const void* data) {
+    if (data == nullptr)
         return;
     tagPLUGINMSG msg;
     InitGameRecord(msg);
