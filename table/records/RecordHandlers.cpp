@@ -22,7 +22,7 @@ template <class T> struct HandledRecord<void (CTableRecords::*)(const T&)> {
     using Type = T;
     static constexpr bool kTakesDone = false;
 };
-template <class T> struct HandledRecord<void (CTableRecords::*)(const T&, CCompletion&)> {
+template <class T> struct HandledRecord<void (CTableRecords::*)(const T&, CCompletion)> {
     using Type = T;
     static constexpr bool kTakesDone = true;
 };
@@ -36,7 +36,7 @@ bool Run(CTableRecords& records, const void* record, int length, CCompletion& do
     if (!ReadGameRecord(record, length, *copy))
         return false;
     if constexpr (Handled::kTakesDone)
-        (records.*Handle)(*copy, done);
+        (records.*Handle)(*copy, std::move(done));
     else
         (records.*Handle)(*copy);
     return true;
@@ -136,8 +136,9 @@ RecordDispatch DispatchRecord(CTableRecords& records, const void* record, int le
         dispatch.handled = true;
         dispatch.read = handle(records, record, length, release);
     }
-    // The handler returned without handing the release on: nothing of the
-    // record's is still being shown.
+    // A handler that takes the release owns it and ends it itself; one that
+    // takes none shows nothing that outlasts it, nor does a record that could
+    // not be read or has no handler.
     release();
     return dispatch;
 }

@@ -35,6 +35,8 @@ struct RecordHandlerShape {
 std::span<const RecordHandlerShape> RecordHandlerShapes();
 
 // Runs the handler of a record the client checked. When the gate holds for
-// the record, its release goes with the handler, as its completion.
+// the record, its release goes with the handler, as its completion: a
+// handler that takes it owns it (by value) and ends it on every way out,
+// handing it to a presentation or running it itself.
 RecordDispatch DispatchRecord(CTableRecords& records, const void* record, int length,
                               CReceiveGate& gate);

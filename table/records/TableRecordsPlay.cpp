@@ -44,15 +44,16 @@ struct CTableRecords::PlayAnswer {
     bool shortClock = false; // the short clock of a play I cannot beat
 };
 
-void CTableRecords::OnPlay(const tagPLAYMSG& msg, CCompletion& done) {
+void CTableRecords::OnPlay(const tagPLAYMSG& msg, CCompletion done) {
     // The client put the codes in clear and checked them.
     const PlayApplied play = ApplyPlay(msg);
     ShowPlay(msg, play, done);
-    // Receiving opens once the whole play is shown and answered (the
-    // dispatch ends the record when this returns), so that no record comes
-    // in before the turn it leaves is on the table; a play that ends the
-    // round has handed its end on to the round-end step.
     ShowTurn(msg, play, AnswerPlay(msg, play));
+    // Receiving opens once the whole play is shown and answered, so that no
+    // record comes in before the turn it leaves is on the table; a play that
+    // ends the round has handed its end on to the round-end step.
+    if (done.IsPending())
+        done();
 }
 
 CTableRecords::PlayApplied CTableRecords::ApplyPlay(const tagPLAYMSG& msg) {

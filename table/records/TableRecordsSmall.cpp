@@ -101,7 +101,7 @@ void CTableRecords::ShowStartWait() {
     m_marks.ShowWaitMark(me, TRUE);
 }
 
-void CTableRecords::OnDeal(const tagDEALMSG& msg, CCompletion& done) {
+void CTableRecords::OnDeal(const tagDEALMSG& msg, CCompletion done) {
     m_board.ClearForDeal();
     ShowStartWait(); // the game is under way: no seat is waited for to start
     const int me = m_viewpoint.nMySeat;

@@ -101,7 +101,7 @@ void CTableRecords::ReportGameOverTributes(const tagGAMEOVERMSG& msg) {
     }
 }
 
-void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done) {
+void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion done) {
     const int giver = msg.nGiver;
     const int receiver = msg.nReceiver;
     const int count = msg.nCount;
@@ -112,9 +112,11 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done) {
                                               SeatDisplayName(m_board, receiver), kindWord)
                                 : CString();
     if (msg.nSeat == kSeatCount) {
-        // A copy of an earlier tribute for a client that came back.
+        // A copy of an earlier tribute for a client that came back: nothing
+        // moves.
         if (worded)
             m_panes.WriteReelLine(head + cards);
+        done();
         return;
     }
     m_board.SetGameState(kStatePayingTribute);
@@ -140,6 +142,8 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done) {
     CGameLogic::SortCards(codes, count);
     if (count > 0)
         m_view.IntributeFlyCard(giver, codes, count, receiver, std::move(done));
+    else
+        done(); // nothing flies
     if (receiver == me)
         m_marks.ShowTributeMark(receiver);
     if (!worded)
@@ -153,7 +157,7 @@ void CTableRecords::OnTribute(const tagTRIBUTEMSG& msg, CCompletion& done) {
     m_panes.WriteReelLine(head + cards);
 }
 
-void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion& done) {
+void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion done) {
     const int receiver = msg.nReceiver;
     const int returner = msg.nReturner;
     const int count = msg.nCount;
@@ -167,6 +171,7 @@ void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion&
     if (msg.nSeat == kSeatCount) {
         if (worded)
             m_panes.WriteReelLine(line);
+        done(); // a copy for a client that came back: nothing moves
         return;
     }
     const bool due = msg.bRequested == 0;
@@ -198,10 +203,12 @@ void CTableRecords::OnReturnTribute(const tagRETURNTRIBUTEMSG& msg, CCompletion&
             m_panes.WriteReelLine(line);
         SettleReturn(msg);
     }
-    // A return that moved no cards ends with this handler, in the dispatch.
     if (due)
         QueueReturnDue(msg, kindWord);
     m_view.StartTurnTimeout(LimitWithGrace(kLimitReturnTribute));
+    // A return that moved no cards ends once it is queued and timed.
+    if (done.IsPending())
+        done();
 }
 
 void CTableRecords::QueueReturnDue(const tagRETURNTRIBUTEMSG& msg, LPCSTR kindWord) {
@@ -304,7 +311,7 @@ void CTableRecords::ClearReturnsDue() {
     std::fill(std::begin(m_game.nReturnsDueOfKind), std::end(m_game.nReturnsDueOfKind), 0);
 }
 
-void CTableRecords::OnBuy3(const tagBUY3MSG& msg, CCompletion& done) {
+void CTableRecords::OnBuy3(const tagBUY3MSG& msg, CCompletion done) {
     const int buyer = msg.nBuyer;
     const int seller = msg.nSeller;
     const bool seatsKnown = IsSeat(buyer) && IsSeat(seller);
@@ -320,6 +327,7 @@ void CTableRecords::OnBuy3(const tagBUY3MSG& msg, CCompletion& done) {
     if (msg.nSeat == kSeatCount || !msg.bExchanged || !seatsKnown) {
         if (worded && msg.bExchanged)
             m_panes.WriteReelLine(line);
+        done(); // no trade to show
         return;
     }
     const int me = m_viewpoint.nMySeat;
