@@ -147,6 +147,8 @@ void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {
     m_board.SetTrustCount(seat, msg.nSwitchCount);
     m_view.ShowTrustButtons(msg.bOn);
     if (msg.bOn) {
+        // The table answers for my seat now: nothing of mine is asked.
+        m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), FALSE);
         m_view.ClearSelection();
         m_view.StopCountdown();
         m_view.ShowNotice(ResourceText(IDS_TRUST_ON, msg.nSwitchCount));
@@ -156,6 +158,13 @@ void CTableRecords::OnTrust(const tagTRUSTMSG& msg) {
         m_view.ShowNotice(msg.nSwitchCount > 3 ? ResourceText(IDS_TRUST_LIMIT, 0)
                                                : ResourceText(IDS_TRUST_OFF, msg.nSwitchCount));
         m_view.PlayGameSound("notrust.wav");
+        // A return still owed is mine to make again, with its button and
+        // clock: no record asks it a second time.
+        if (!m_pendingTributes.empty()) {
+            ShowMyReturnDue();
+            m_view.ShowTurnClock(TimeLimit(kLimitReturnTribute), kClockEventReturnTribute);
+            m_view.UpdateActionButtons(m_board.GetGameState(), m_viewpoint.MyMask(m_board), TRUE);
+        }
     }
 }
 

@@ -315,6 +315,37 @@ TEST_F(TableRecordsSmall, TrusteeshipWordsItsNoticesByTheSwitchCount) {
     EXPECT_EQ(Notices().size(), 3u);
 }
 
+TEST_F(TableRecordsSmall, AReturnOwedAsksAgainWithItsButtonAndClockWhenTrusteeshipEnds) {
+    SeatSix();
+    Deliver(*ReturnDue(1, 3, kMe, 2));
+    const std::string myButtons = "UpdateActionButtons " + std::to_string(kStateTribute) + " " +
+                                  std::to_string(kActionReturnTribute);
+    const auto returnClocks = [&] {
+        return std::count_if(view.calls.begin(), view.calls.end(), [](const std::string& call) {
+            return call.rfind("ShowTurnClock ", 0) == 0 &&
+                   call.ends_with(" " + std::to_string(kClockEventReturnTribute));
+        });
+    };
+    ASSERT_EQ(returnClocks(), 1);
+
+    view.calls.clear();
+    Deliver(TrustRecord(kMe, 1, 1));
+    EXPECT_TRUE(view.Called(myButtons + " 0")) << "the table answers for me: my buttons go";
+    EXPECT_TRUE(view.Called("StopCountdown"));
+
+    view.calls.clear();
+    Deliver(TrustRecord(kMe, 0, 1));
+    EXPECT_TRUE(view.Called(myButtons + " 1")) << "the return is mine to make again";
+    EXPECT_EQ(returnClocks(), 1);
+
+    // With none owed, trusteeship's end asks nothing.
+    records.PendingTributes().clear();
+    view.calls.clear();
+    Deliver(TrustRecord(kMe, 1, 2));
+    Deliver(TrustRecord(kMe, 0, 2));
+    EXPECT_EQ(returnClocks(), 0);
+}
+
 TEST_F(TableRecordsSmall, PlacesMarkSeatsOutOfPlayAndWordTheCausingSeat) {
     SeatSix();
     board.SetSeatActionMask(4, kActionTakeOut);
