@@ -4,9 +4,9 @@
 #include "platform/resources/Resource.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowDcs.h"
+#include "services/ProgramLog.h"
 #include "sprite/GdiRoutines.h"
 
-#include "services/ProgramLog.h"
 #include <vector>
 
 CLoadingWnd::CLoadingWnd() : m_nProgress(0) {}

@@ -4,9 +4,9 @@
 #include "platform/system/Profile.h"
 #include "platform/system/Trace.h"
 #include "platform/window/SystemMetrics.h"
-
 #include "services/ProgramFolder.h"
 #include "services/ProgramLog.h"
+
 #include <cstring>
 
 namespace kn {

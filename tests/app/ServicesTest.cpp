@@ -6,11 +6,11 @@
 #include "platform/controls/ControlHost.h"
 #include "platform/resources/ResourceStyles.h"
 #include "platform/system/FileIo.h"
+#include "services/Lock.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include "services/Lock.h"
 #include <atomic>
 #include <string>
 #include <thread>

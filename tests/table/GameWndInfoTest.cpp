@@ -13,6 +13,7 @@
 #include "platform/display/Display.h"
 #include "platform/window/Input.h"
 #include "platform/window/SystemMetrics.h"
+#include "services/ProgramFolder.h"
 #include "sprite/GameLayout.h"
 #include "sprite/SpriteButton.h"
 #include "sprite/Theme.h"
@@ -21,7 +22,6 @@
 #include "table/panes/SeatPopupWnd.h"
 #include "table/window/GameWnd.h"
 
-#include "services/ProgramFolder.h"
 #include <algorithm>
 #include <cstdlib>
 #include <memory>

@@ -8,12 +8,12 @@
 #include "platform/display/Display.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowVisibility.h"
+#include "services/ProgramFolder.h"
 #include "sprite/GameLayout.h"
 #include "sprite/GdiRoutines.h"
 #include "sprite/Theme.h"
 #include "table/panes/SeatPopupWnd.h"
 
-#include "services/ProgramFolder.h"
 #include <filesystem>
 
 namespace table_test {
